@@ -1,0 +1,129 @@
+#include "engine/audio/openal_backend.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+std::unique_ptr<OpenAlBackend> OpenAlBackend::open(std::string& why) {
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (!device) {
+    why = "no device opens";
+    return nullptr;
+  }
+  ALCcontext* context = alcCreateContext(device, nullptr);
+  if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    why = "no context";
+    return nullptr;
+  }
+  alDistanceModel(AL_NONE);  // the device attenuates by distance itself
+  alListener3f(AL_POSITION, 0, 0, 0);
+  const ALfloat orientation[6] = {0, 0, -1, 0, 1, 0};
+  alListenerfv(AL_ORIENTATION, orientation);
+  return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(device, context));
+}
+
+OpenAlBackend::~OpenAlBackend() {
+  for (auto& [key, p] : playing_) release(p.source);
+  if (!spare_.empty()) alDeleteSources(static_cast<ALsizei>(spare_.size()), spare_.data());
+  for (auto& [serial, b] : buffers_) alDeleteBuffers(1, &b.id);
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(context_);
+  alcCloseDevice(device_);
+}
+
+unsigned OpenAlBackend::bufferFor(const ClipRef& clip) {
+  auto it = buffers_.find(clip->serial);
+  if (it != buffers_.end()) return it->second.id;
+  ALuint id = 0;
+  alGetError();
+  alGenBuffers(1, &id);
+  if (alGetError() != AL_NO_ERROR) return 0;
+  const ALenum format = clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+  alBufferData(id, format, clip->samples.data(), static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)),
+               clip->sampleRate);
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteBuffers(1, &id);
+    return 0;
+  }
+  buffers_[clip->serial] = Buffer{id, clip};
+  return id;
+}
+
+unsigned OpenAlBackend::takeSource() {
+  if (!spare_.empty()) {
+    const unsigned s = spare_.back();
+    spare_.pop_back();
+    return s;
+  }
+  ALuint s = 0;
+  alGetError();
+  alGenSources(1, &s);
+  if (alGetError() != AL_NO_ERROR) {
+    if (!reportedShortage_) log("Audio: the sound card has no more voices; further sounds are dropped");
+    reportedShortage_ = true;
+    return 0;
+  }
+  alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+  return s;
+}
+
+void OpenAlBackend::release(unsigned source) {
+  alSourceStop(source);
+  alSourcei(source, AL_BUFFER, 0);
+  spare_.push_back(source);
+}
+
+void OpenAlBackend::render(std::span<const VoiceOutput> voices) {
+  for (auto& [key, p] : playing_) p.seen = false;
+  for (const VoiceOutput& v : voices) {
+    auto it = playing_.find(v.key);
+    if (it == playing_.end()) {
+      const unsigned source = takeSource();
+      if (!source) continue;
+      it = playing_.emplace(v.key, Playing{source, 0, false}).first;
+    }
+    Playing& p = it->second;
+    p.seen = true;
+    if (p.start != v.start) {
+      p.start = v.start;
+      const unsigned buffer = bufferFor(v.clip);
+      alSourceStop(p.source);
+      alSourcei(p.source, AL_BUFFER, static_cast<ALint>(buffer));
+      if (buffer) {
+        alSourcef(p.source, AL_SEC_OFFSET, static_cast<ALfloat>(v.offset));
+        alSourcePlay(p.source);
+      }
+    }
+    alSourcei(p.source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
+    alSourcef(p.source, AL_GAIN, v.gain);
+    alSourcef(p.source, AL_PITCH, std::clamp(v.pitch, 0.01f, 10.0f));
+    // Our frame has z forward; OpenAL's listener looks down -z.
+    alSource3f(p.source, AL_POSITION, v.direction.x, v.direction.y, -v.direction.z);
+  }
+  for (auto it = playing_.begin(); it != playing_.end();) {
+    if (it->second.seen) {
+      ++it;
+      continue;
+    }
+    release(it->second.source);
+    it = playing_.erase(it);
+  }
+  // Buffers of clips nobody holds any more are freed; no voice can be using them.
+  for (auto it = buffers_.begin(); it != buffers_.end();) {
+    if (it->second.clip.expired()) {
+      alDeleteBuffers(1, &it->second.id);
+      it = buffers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace engine

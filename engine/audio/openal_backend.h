@@ -1,0 +1,49 @@
+#pragma once
+// Plays the device's mix on the default sound card through OpenAL. The listener
+// stays at the origin; each voice is a listener-relative OpenAL source whose gain
+// and pitch the device has already worked out, so OpenAL only pans and resamples.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+
+#include <AL/alc.h>
+
+namespace engine {
+
+class OpenAlBackend final : public AudioBackend {
+ public:
+  // Null (with the reason) when no device or context opens.
+  static std::unique_ptr<OpenAlBackend> open(std::string& why);
+  ~OpenAlBackend() override;
+  OpenAlBackend(const OpenAlBackend&) = delete;
+  OpenAlBackend& operator=(const OpenAlBackend&) = delete;
+
+  void render(std::span<const VoiceOutput> voices) override;
+
+ private:
+  OpenAlBackend(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
+  unsigned bufferFor(const ClipRef& clip);
+  unsigned takeSource();
+  void release(unsigned source);
+
+  struct Playing {
+    unsigned source = 0;
+    uint64_t start = 0;
+    bool seen = false;
+  };
+  struct Buffer {
+    unsigned id = 0;
+    std::weak_ptr<const AudioClip> clip;
+  };
+  ALCdevice* device_;
+  ALCcontext* context_;
+  std::unordered_map<uint64_t, Playing> playing_;
+  std::unordered_map<uint64_t, Buffer> buffers_;  // by clip serial
+  std::vector<unsigned> spare_;
+  bool reportedShortage_ = false;
+};
+
+}  // namespace engine
