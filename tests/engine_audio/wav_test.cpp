@@ -20,7 +20,7 @@ void put32(std::vector<uint8_t>& b, uint32_t v) {
 }
 void putTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 
-struct WavSpec {
+struct WavLayout {
   uint16_t format = 1;
   uint16_t channels = 1;
   uint32_t rate = 8000;
@@ -29,7 +29,7 @@ struct WavSpec {
   bool extraChunkFirst = false;  // an odd-sized chunk before the format, padded to even
 };
 
-std::vector<uint8_t> build(const WavSpec& w) {
+std::vector<uint8_t> build(const WavLayout& w) {
   std::vector<uint8_t> b;
   putTag(b, "RIFF");
   put32(b, 0);  // patched below
@@ -70,7 +70,7 @@ TEST(AudioWav, DecodesTheFormatsItAccepts) {
   }
   struct Case {
     const char* what;
-    WavSpec spec;
+    WavLayout layout;
     int channels;
     std::vector<int16_t> samples;
   } cases[] = {
@@ -84,7 +84,7 @@ TEST(AudioWav, DecodesTheFormatsItAccepts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const WavResult r = decodeWav(build(c.spec), "sound");
+    const WavResult r = decodeWav(build(c.layout), "sound");
     ASSERT_NE(r.clip, nullptr) << r.error;
     EXPECT_EQ(r.clip->name, "sound");
     EXPECT_EQ(r.clip->channels, c.channels);
