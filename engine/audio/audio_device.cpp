@@ -19,6 +19,13 @@ float saneVolume(float v) { return clamp01(finiteOr(v, 0.0f)); }
 uint64_t sourceKey(uint32_t index) { return (1ull << 32) | index; }
 uint64_t oneShotKey(size_t index) { return (2ull << 32) | index; }
 
+// Faster than this between two advances is a teleport, not a movement to shift pitch by.
+constexpr float kTeleportSpeed = 250.0f;
+Vec3 velocityOf(Vec3 moved, float invDt) {
+  const Vec3 v = moved * invDt;
+  return v.length() > kTeleportSpeed ? Vec3{} : v;
+}
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::open(AudioOutput output) {
@@ -250,11 +257,11 @@ void AudioDevice::advance(double dt) {
     const float inv = static_cast<float>(1.0 / dt);
     for (Slot& s : slots_) {
       if (!s.used) continue;
-      s.velocity = s.hasLastPosition ? (s.settings.position - s.lastPosition) * inv : Vec3{};
+      s.velocity = s.hasLastPosition ? velocityOf(s.settings.position - s.lastPosition, inv) : Vec3{};
       s.lastPosition = s.settings.position;
       s.hasLastPosition = true;
     }
-    listenerVelocity_ = listenerMoved_ ? (listenerPos_ - listenerLast_) * inv : Vec3{};
+    listenerVelocity_ = listenerMoved_ ? velocityOf(listenerPos_ - listenerLast_, inv) : Vec3{};
     listenerLast_ = listenerPos_;
     listenerMoved_ = true;
   }
