@@ -1,0 +1,84 @@
+#pragma once
+// The desktop devices: turns SDL events (keyboard, mouse, touch, game controllers)
+// into the engine's input state. The window hands its events over:
+//   InputDevices devices(engine.input);  engine.addSystem(&devices);
+//   window->pumpEvents([&](const SDL_Event& e) { devices.handle(e, engine); });
+// Keys, mouse buttons and gamepad buttons become keys of the input state; sticks and
+// triggers write the direct value of their bound axes when they move; mouse movement
+// is "Mouse X" / "Mouse Y" (and the wheel "Mouse ScrollWheel") for one frame.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/input_devices/bindings.h"
+
+union SDL_Event;
+typedef struct _SDL_GameController SDL_GameController;
+
+namespace engine {
+
+struct Touch {
+  int64_t id = 0;
+  Vec2 position;  // screen pixels, origin bottom-left
+  Vec2 start;     // where it began
+};
+
+inline constexpr float kStickDeadZone = 0.19f;
+inline constexpr float kTriggerDeadZone = 0.1f;
+inline constexpr float kMouseAxisPerPixel = 0.1f;
+inline constexpr float kWheelAxisPerNotch = 0.1f;
+
+class InputDevices final : public System {
+ public:
+  // Binds the table's keys into `input`.
+  explicit InputDevices(Input& input, DeviceBindings bindings = defaultBindings());
+  ~InputDevices() override;
+  InputDevices(const InputDevices&) = delete;
+  InputDevices& operator=(const InputDevices&) = delete;
+
+  // One SDL event; call for every event the window pumps, before the frame.
+  void handle(const SDL_Event& event, Engine& engine);
+  // Writes the mouse axes of the frame (then clears what moved them).
+  void pollInput(Engine& engine) override;
+
+  // While a text field takes typing, key presses do not reach the game (releases do).
+  void setTextEntry(bool active) { textEntry_ = active; }
+  // Fingers on the screen, in the order they touched; the first one is also the pointer.
+  const std::vector<Touch>& touches() const { return touches_; }
+  int gamepadCount() const { return static_cast<int>(pads_.size()); }
+  // Starts SDL's game controller layer; the controllers present (and any plugged in
+  // later) then arrive as events and are opened. False, with a log line, if it fails.
+  bool openGamepads();
+
+ private:
+  struct Pad {
+    SDL_GameController* opened = nullptr;  // null when SDL's controller layer is not running (tests)
+    float axes[6] = {};
+    std::set<std::string> held;
+  };
+  void padButton(Engine& engine, int32_t pad, const std::string& key, bool down);
+  void padAxis(Engine& engine, int32_t pad, int axis, int16_t value);
+  void writeStickAxes(Engine& engine, GamepadAxis changed);
+  void removePad(Engine& engine, int32_t pad);
+  void touch(Engine& engine, int64_t id, Vec2 position, int phase);
+  void releaseEverything(Engine& engine);
+
+  DeviceBindings bindings_;
+  std::map<int32_t, Pad> pads_;
+  std::vector<Touch> touches_;
+  Vec2 mouseMove_;
+  float wheel_ = 0.0f;
+  bool textEntry_ = false;
+  bool startedControllers_ = false;
+  int64_t primaryTouch_ = -1;  // the finger that is the pointer, -1: none
+};
+
+// The input state's name of an SDL key code; empty for keys the game has no name for.
+std::string keyName(int32_t sdlKeycode);
+// The key name of a game controller button ("gamepad a"); empty if unknown.
+std::string gamepadButtonName(int sdlButton);
+
+}  // namespace engine

@@ -1,0 +1,279 @@
+// SDL events, made up in the test (no display), turned into the input state.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/input_devices/input_devices.h"
+
+namespace engine {
+namespace {
+
+SDL_Event keyEvent(SDL_Keycode key, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.sym = key;
+  return e;
+}
+SDL_Event padButtonEvent(int32_t pad, SDL_GameControllerButton b, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.which = pad;
+  e.cbutton.button = static_cast<uint8_t>(b);
+  return e;
+}
+SDL_Event padAxisEvent(int32_t pad, SDL_GameControllerAxis a, int16_t value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.which = pad;
+  e.caxis.axis = static_cast<uint8_t>(a);
+  e.caxis.value = value;
+  return e;
+}
+SDL_Event mouseMotion(int x, int y, int dx, int dy, uint32_t which = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.which = which;
+  e.motion.x = x;
+  e.motion.y = y;
+  e.motion.xrel = dx;
+  e.motion.yrel = dy;
+  return e;
+}
+SDL_Event mouseButton(uint8_t button, bool down, int x, int y, uint32_t which = 0) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.which = which;
+  e.button.button = button;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+SDL_Event finger(uint32_t type, int64_t id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+struct Devices : ::testing::Test {
+  Engine engine;
+  Input& input = engine.input;
+  InputDevices devices{engine.input};
+  Devices() {
+    engine.screen.width = 800;
+    engine.screen.height = 600;
+    engine.addSystem(&devices);
+  }
+  ~Devices() override { engine.removeSystem(&devices); }
+  void send(const SDL_Event& e) { devices.handle(e, engine); }
+  void frame() { engine.frame(0.02f); }
+};
+
+TEST(InputDeviceNames, KeysAndGamepadButtonsGetTheInputStatesNames) {
+  const std::pair<SDL_Keycode, const char*> keys[] = {
+      {SDLK_a, "a"},          {SDLK_z, "z"},           {SDLK_0, "0"},          {SDLK_9, "9"},
+      {SDLK_SPACE, "space"},  {SDLK_RETURN, "return"}, {SDLK_KP_ENTER, "enter"}, {SDLK_ESCAPE, "escape"},
+      {SDLK_LSHIFT, "left shift"}, {SDLK_RSHIFT, "right shift"}, {SDLK_LCTRL, "left ctrl"},
+      {SDLK_BACKSPACE, "backspace"}, {SDLK_TAB, "tab"}, {SDLK_UP, "up"}, {SDLK_F1, "f1"}, {SDLK_F12, "f12"},
+      {SDLK_KP_0, "[0]"}, {SDLK_KP_4, "[4]"}, {SDLK_PRINTSCREEN, ""}, {0x40000000 | 999, ""},
+  };
+  for (const auto& [code, name] : keys) EXPECT_EQ(keyName(code), name) << code;
+  EXPECT_EQ(gamepadButtonName(SDL_CONTROLLER_BUTTON_A), "gamepad a");
+  EXPECT_EQ(gamepadButtonName(SDL_CONTROLLER_BUTTON_DPAD_LEFT), "gamepad dpad left");
+  EXPECT_EQ(gamepadButtonName(SDL_CONTROLLER_BUTTON_MISC1), "");
+}
+
+TEST(InputDeviceBindings, EveryVirtualButtonTheGameReadsHasAKeyAndAGamepadButton) {
+  const DeviceBindings b = defaultBindings();
+  const char* virtualButtons[] = {"btnJump",      "btnAtirar",      "btnPassivo",    "btnRifle",
+                                  "btnPistola",   "btnTeletransport", "btnEntrarCarro", "btnPegarCarro",
+                                  "btnSairCarro", "btnNitro",       "btnRestaurar",  "btnCorteGiro",
+                                  "btnSirenePM",  "btnPause"};
+  for (const char* name : virtualButtons) {
+    SCOPED_TRACE(name);
+    auto it = std::find_if(b.buttons.begin(), b.buttons.end(), [&](const ButtonBinding& x) { return x.button == name; });
+    ASSERT_NE(it, b.buttons.end());
+    EXPECT_TRUE(std::any_of(it->keys.begin(), it->keys.end(), [](const std::string& k) { return k.rfind("gamepad", 0) != 0; }));
+    EXPECT_TRUE(std::any_of(it->keys.begin(), it->keys.end(), [](const std::string& k) { return k.rfind("gamepad", 0) == 0; }));
+  }
+  // Entering and leaving a vehicle are tested one after the other in the same frame:
+  // one control must never do both.
+  auto keysOf = [&](const std::string& name) {
+    auto it = std::find_if(b.buttons.begin(), b.buttons.end(), [&](const ButtonBinding& x) { return x.button == name; });
+    return it == b.buttons.end() ? std::vector<std::string>{} : it->keys;
+  };
+  const auto leave = keysOf("btnSairCarro");
+  for (const std::string& k : keysOf("btnEntrarCarro")) EXPECT_EQ(std::count(leave.begin(), leave.end(), k), 0) << k;
+}
+
+TEST_F(Devices, KeysDriveAxesButtonsAndVirtualButtons) {
+  send(keyEvent(SDLK_w, true));
+  send(keyEvent(SDLK_LEFT, true));
+  send(keyEvent(SDLK_SPACE, true));
+  send(keyEvent(SDLK_f, true));
+  frame();
+  EXPECT_FLOAT_EQ(input.axisRaw("Vertical"), 1.0f);
+  EXPECT_FLOAT_EQ(input.axisRaw("Vertical3"), 1.0f);
+  EXPECT_FLOAT_EQ(input.axisRaw("Throttle"), 1.0f);
+  EXPECT_FLOAT_EQ(input.axisRaw("Horizontal3"), -1.0f);
+  EXPECT_TRUE(input.key("space"));
+  EXPECT_TRUE(input.buttonDown("Jump"));
+  EXPECT_TRUE(input.button("btnJump"));
+  EXPECT_TRUE(input.buttonDown("btnEntrarCarro"));
+  EXPECT_TRUE(input.keyDown("f"));
+  send(keyEvent(SDLK_w, false));
+  send(keyEvent(SDLK_SPACE, false));
+  frame();
+  EXPECT_FLOAT_EQ(input.axisRaw("Vertical"), 0.0f);
+  EXPECT_TRUE(input.buttonUp("btnJump"));
+  EXPECT_FALSE(input.buttonDown("btnEntrarCarro"));  // held, but pressed in the last frame
+}
+
+TEST_F(Devices, SticksAndTriggersWithDeadZones) {
+  struct Case {
+    const char* what;
+    SDL_GameControllerAxis axis;
+    int16_t value;
+    const char* named;
+    float expected;
+  } cases[] = {
+      {"stick up is positive", SDL_CONTROLLER_AXIS_LEFTY, -32768, "Vertical", 1.0f},
+      {"stick down", SDL_CONTROLLER_AXIS_LEFTY, 32767, "Vertical", -1.0f},
+      {"inside the dead zone", SDL_CONTROLLER_AXIS_LEFTX, 6000, "Horizontal", 0.0f},
+      {"past it, rescaled", SDL_CONTROLLER_AXIS_LEFTX, 16384, "Horizontal", (0.5f - kStickDeadZone) / (1 - kStickDeadZone)},
+      {"right stick turns", SDL_CONTROLLER_AXIS_RIGHTX, 32767, "Horizontal2", 1.0f},
+      {"right trigger is throttle", SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, "Vertical3", 1.0f},
+      {"left trigger brakes the car", SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, "Vertical3", -1.0f},
+      {"left trigger is the bike brake", SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, "Brake", 1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    input.releaseAll();
+    send(padAxisEvent(3, c.axis, c.value));
+    EXPECT_NEAR(input.axisRaw(c.named), c.expected, 1e-4);
+    send(padAxisEvent(3, c.axis, 0));
+    EXPECT_FLOAT_EQ(input.axisRaw(c.named), 0.0f);
+  }
+  // A trigger pulled past half way holds the fire button.
+  send(padAxisEvent(3, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000));
+  EXPECT_TRUE(input.button("Fire1"));
+  EXPECT_TRUE(input.button("btnAtirar"));
+  send(padAxisEvent(3, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 8000));
+  EXPECT_FALSE(input.button("Fire1"));
+}
+
+TEST_F(Devices, SeveralPadsAddUpAndAPadThatGoesReleasesItsControls) {
+  send(padAxisEvent(1, SDL_CONTROLLER_AXIS_LEFTX, 32767));
+  send(padAxisEvent(2, SDL_CONTROLLER_AXIS_LEFTX, 32767));
+  EXPECT_FLOAT_EQ(input.axisRaw("Horizontal"), 1.0f);  // clamped
+  send(padAxisEvent(2, SDL_CONTROLLER_AXIS_LEFTX, -32768));
+  EXPECT_FLOAT_EQ(input.axisRaw("Horizontal"), 0.0f);
+  send(padButtonEvent(1, SDL_CONTROLLER_BUTTON_Y, true));
+  send(padButtonEvent(2, SDL_CONTROLLER_BUTTON_Y, true));
+  send(padButtonEvent(1, SDL_CONTROLLER_BUTTON_Y, false));
+  EXPECT_TRUE(input.button("btnEntrarCarro"));  // pad 2 still holds it
+  EXPECT_EQ(devices.gamepadCount(), 2);
+
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 2;
+  send(removed);
+  EXPECT_EQ(devices.gamepadCount(), 1);
+  EXPECT_FALSE(input.button("btnEntrarCarro"));
+  EXPECT_FLOAT_EQ(input.axisRaw("Horizontal"), 1.0f);  // pad 1's stick alone
+}
+
+TEST_F(Devices, TheMouseMovesAxesForOneFrameAndIsThePointer) {
+  send(mouseMotion(100, 50, 4, -2));
+  send(mouseMotion(104, 48, 6, -3));
+  frame();
+  EXPECT_FLOAT_EQ(input.axisRaw("Mouse X"), 1.0f);
+  EXPECT_FLOAT_EQ(input.axisRaw("Mouse Y"), 0.5f);  // up is positive
+  EXPECT_EQ(input.pointerPosition(), (Vec2{104, 552}));  // origin bottom-left
+  frame();
+  EXPECT_FLOAT_EQ(input.axisRaw("Mouse X"), 0.0f);
+
+  send(mouseButton(SDL_BUTTON_LEFT, true, 10, 20));
+  send(mouseButton(SDL_BUTTON_RIGHT, true, 10, 20));
+  frame();
+  EXPECT_TRUE(input.pointerHeld());
+  EXPECT_TRUE(input.buttonDown("Fire1"));
+  EXPECT_TRUE(input.key("mouse 1"));
+  EXPECT_EQ(input.pointerPosition(), (Vec2{10, 580}));
+  send(mouseMotion(30, 40, 20, 20));  // a drag keeps the button held
+  EXPECT_TRUE(input.pointerHeld());
+  send(mouseButton(SDL_BUTTON_LEFT, false, 30, 40));
+  EXPECT_FALSE(input.pointerHeld());
+  frame();
+
+  // SDL's mouse copy of a touch is left out: the touch itself is the pointer.
+  send(mouseButton(SDL_BUTTON_LEFT, true, 700, 10, SDL_TOUCH_MOUSEID));
+  send(mouseMotion(700, 10, 50, 0, SDL_TOUCH_MOUSEID));
+  frame();
+  EXPECT_FALSE(input.pointerHeld());
+  EXPECT_FLOAT_EQ(input.axisRaw("Mouse X"), 0.0f);
+}
+
+TEST_F(Devices, TheFirstFingerIsThePointerAndEveryFingerIsListed) {
+  send(finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f));
+  EXPECT_TRUE(input.pointerHeld());
+  EXPECT_EQ(input.pointerPosition(), (Vec2{200, 300}));
+  send(finger(SDL_FINGERDOWN, 8, 0.75f, 0.0f));
+  send(finger(SDL_FINGERMOTION, 8, 0.8f, 0.0f));
+  ASSERT_EQ(devices.touches().size(), 2u);
+  EXPECT_EQ(devices.touches()[1].position, (Vec2{640, 600}));
+  EXPECT_EQ(devices.touches()[1].start, (Vec2{600, 600}));
+  EXPECT_EQ(input.pointerPosition(), (Vec2{200, 300}));  // the second finger is not the pointer
+  send(finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
+  EXPECT_EQ(input.pointerPosition(), (Vec2{400, 300}));
+  send(finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+  EXPECT_FALSE(input.pointerHeld());
+  send(finger(SDL_FINGERMOTION, 8, 0.9f, 0.0f));
+  EXPECT_FALSE(input.pointerHeld());  // a finger still down does not become a new press
+  send(finger(SDL_FINGERUP, 8, 0.9f, 0.0f));
+  send(finger(SDL_FINGERDOWN, 9, 0.0f, 1.0f));
+  EXPECT_TRUE(input.pointerHeld());
+  EXPECT_EQ(input.pointerPosition(), (Vec2{0, 0}));
+  ASSERT_EQ(devices.touches().size(), 1u);
+}
+
+TEST_F(Devices, LosingFocusReleasesEverything) {
+  send(keyEvent(SDLK_w, true));
+  send(padButtonEvent(1, SDL_CONTROLLER_BUTTON_A, true));
+  send(padAxisEvent(1, SDL_CONTROLLER_AXIS_LEFTX, 32767));
+  send(finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  send(lost);
+  EXPECT_FALSE(input.key("w"));
+  EXPECT_FALSE(input.button("Jump"));
+  EXPECT_FLOAT_EQ(input.axisRaw("Horizontal"), 0.0f);
+  EXPECT_FALSE(input.pointerHeld());
+  EXPECT_TRUE(devices.touches().empty());
+  // The pad's button was released with it: pressing it again is a new press.
+  send(padButtonEvent(1, SDL_CONTROLLER_BUTTON_A, true));
+  frame();
+  EXPECT_TRUE(input.buttonDown("Jump"));
+}
+
+TEST_F(Devices, TypingIntoATextFieldKeepsKeysFromTheGame) {
+  devices.setTextEntry(true);
+  send(keyEvent(SDLK_f, true));
+  send(keyEvent(SDLK_BACKSPACE, true));
+  send(keyEvent(SDLK_RETURN, true));
+  EXPECT_FALSE(input.key("f"));
+  EXPECT_FALSE(input.key("backspace"));
+  EXPECT_TRUE(input.button("btnEviarMensagem"));  // sending a chat line still works
+  devices.setTextEntry(false);
+  send(keyEvent(SDLK_w, true));
+  devices.setTextEntry(true);
+  send(keyEvent(SDLK_w, false));  // a key held before typing began is still let go
+  EXPECT_FALSE(input.key("w"));
+}
+
+}  // namespace
+}  // namespace engine
