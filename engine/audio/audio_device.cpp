@@ -266,6 +266,9 @@ void AudioDevice::advance(double dt) {
     listenerMoved_ = true;
   }
   mixer_.advance(dt);
+  // The card gets the voices as they stand at the start of this stretch of time, so a
+  // sound shorter than a frame is still heard; the clock then moves on.
+  if (backend_) backend_->render(mix());
   for (Slot& s : slots_) {
     if (!s.used || !s.voice.playing) continue;
     s.voice.loop = s.settings.loop;
@@ -279,7 +282,6 @@ void AudioDevice::advance(double dt) {
     playForward(dt, pitch, false, o.voice.clip, o.voice.position, o.voice.playing);
     if (!o.voice.playing) o.voice = Voice{};
   }
-  if (backend_) backend_->render(mix());
 }
 
 }  // namespace engine

@@ -90,12 +90,13 @@ class AudioDevice {
   Mixer& mixer() { return mixer_; }
   const Mixer& mixer() const { return mixer_; }
 
-  // Moves the audio clock on by dt seconds: voices play forward, finished ones end, the
-  // mixer's transitions move, and the mix goes to the backend.
+  // Moves the audio clock on by dt seconds: the mixer's transitions move, the mix as it
+  // stands goes to the backend (so a sound shorter than dt is still heard), then voices
+  // play forward and finished ones end.
   void advance(double dt);
   double time() const { return time_; }
 
-  // The mix as it stands now (what the next advance hands the backend, before time moves).
+  // The mix as it stands now (what the next advance hands the backend).
   std::vector<VoiceOutput> mix() const;
   int oneShotsPlaying() const;
 

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 
@@ -9,13 +10,8 @@
 
 namespace engine {
 
-std::unique_ptr<OpenAlBackend> OpenAlBackend::open(std::string& why) {
-  ALCdevice* device = alcOpenDevice(nullptr);
-  if (!device) {
-    why = "no device opens";
-    return nullptr;
-  }
-  ALCcontext* context = alcCreateContext(device, nullptr);
+std::unique_ptr<OpenAlBackend> OpenAlBackend::withContext(ALCdevice* device, const int* attributes, std::string& why) {
+  ALCcontext* context = alcCreateContext(device, attributes);
   if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);
@@ -29,7 +25,41 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::open(std::string& why) {
   return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(device, context));
 }
 
+std::unique_ptr<OpenAlBackend> OpenAlBackend::open(std::string& why) {
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (!device) {
+    why = "no device opens";
+    return nullptr;
+  }
+  return withContext(device, nullptr, why);
+}
+
+std::unique_ptr<OpenAlBackend> OpenAlBackend::openLoopback(int sampleRate, std::string& why) {
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+    why = "no loopback devices";
+    return nullptr;
+  }
+  auto openLoop = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  ALCdevice* device = openLoop && render ? openLoop(nullptr) : nullptr;
+  if (!device) {
+    why = "no loopback device opens";
+    return nullptr;
+  }
+  const int attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                            ALC_FREQUENCY, sampleRate, 0};
+  auto backend = withContext(device, attributes, why);
+  if (backend) backend->renderSamples_ = render;
+  return backend;
+}
+
+void OpenAlBackend::renderLoopback(float* out, int frames) {
+  alcMakeContextCurrent(context_);
+  if (renderSamples_) renderSamples_(device_, out, frames);
+}
+
 OpenAlBackend::~OpenAlBackend() {
+  alcMakeContextCurrent(context_);
   for (auto& [key, p] : playing_) release(p.source);
   if (!spare_.empty()) alDeleteSources(static_cast<ALsizei>(spare_.size()), spare_.data());
   for (auto& [serial, b] : buffers_) alDeleteBuffers(1, &b.id);
@@ -81,6 +111,7 @@ void OpenAlBackend::release(unsigned source) {
 }
 
 void OpenAlBackend::render(std::span<const VoiceOutput> voices) {
+  alcMakeContextCurrent(context_);  // another device may have been made current since
   for (auto& [key, p] : playing_) p.seen = false;
   for (const VoiceOutput& v : voices) {
     auto it = playing_.find(v.key);

@@ -17,6 +17,11 @@ class OpenAlBackend final : public AudioBackend {
  public:
   // Null (with the reason) when no device or context opens.
   static std::unique_ptr<OpenAlBackend> open(std::string& why);
+  // A device that plays into memory instead of a sound card (stereo float at
+  // `sampleRate`), so the real mixing can be checked and measured anywhere.
+  static std::unique_ptr<OpenAlBackend> openLoopback(int sampleRate, std::string& why);
+  // Loopback only: mixes the next `frames` stereo frames into `out` (2 × frames floats).
+  void renderLoopback(float* out, int frames);
   ~OpenAlBackend() override;
   OpenAlBackend(const OpenAlBackend&) = delete;
   OpenAlBackend& operator=(const OpenAlBackend&) = delete;
@@ -25,6 +30,7 @@ class OpenAlBackend final : public AudioBackend {
 
  private:
   OpenAlBackend(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
+  static std::unique_ptr<OpenAlBackend> withContext(ALCdevice* device, const int* attributes, std::string& why);
   unsigned bufferFor(const ClipRef& clip);
   unsigned takeSource();
   void release(unsigned source);
@@ -44,6 +50,7 @@ class OpenAlBackend final : public AudioBackend {
   std::unordered_map<uint64_t, Buffer> buffers_;  // by clip serial
   std::vector<unsigned> spare_;
   bool reportedShortage_ = false;
+  void (*renderSamples_)(ALCdevice*, void*, int) = nullptr;  // loopback devices only
 };
 
 }  // namespace engine
