@@ -24,6 +24,7 @@
 namespace engine {
 
 class Engine;
+class SettingsStore;
 
 // A platform layer plugged into the frame (physics, rendering, sound, network...).
 class System {
@@ -48,6 +49,14 @@ struct Screen {
   bool fullScreen = false;
   int targetFrameRate = -1;  // -1: no cap beyond vsync
   int sleepTimeout = 0;
+  bool fullScreenRequested = false;  // what the game last asked for; the window follows the player's choice
+  // What the game asks of the device's screen: on desktop this sets the
+  // rendering resolution, and the window keeps the player's size.
+  void setResolution(int w, int h, bool fullScreen) {
+    renderWidth = w;
+    renderHeight = h;
+    fullScreenRequested = fullScreen;
+  }
 };
 
 // A background scene load: progress 0..0.9 while loading, then done once the
@@ -91,6 +100,8 @@ class Engine {
   SceneRegistry scenes;
   TemplateRegistry templates;
   Language language = Language::English;
+  // The player's settings store (opened by the program; may be null in tests that need none).
+  SettingsStore* settings = nullptr;
   bool headless() const { return config_.headless; }
   const EngineConfig& config() const { return config_; }
 

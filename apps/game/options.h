@@ -1,0 +1,35 @@
+#pragma once
+// The game's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string script;
+  std::optional<engine::Language> language;
+  std::string dataDir;
+  uint64_t seed = 0;
+  bool seedGiven = false;
+  double maxSeconds = 0;  // 0: no limit
+  std::string scene;
+  bool listScenes = false;
+  bool help = false;
+  std::vector<std::string> settingsArgs;  // "game settings ..." when not empty
+  bool settingsCommand = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // one line for the player when the command line is wrong
+};
+
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+std::string helpText();
+
+}  // namespace app
