@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev libbullet-dev libsdl2-dev libenet-dev libimgui-dev
-  libopenal-dev libcurl4-openssl-dev libpng-dev libgl-dev
+  libopenal-dev libcurl4-openssl-dev libpng-dev libgl-dev libepoxy-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
 )

@@ -1,0 +1,284 @@
+// Draws real frames through OpenGL (software Mesa under Xvfb) and checks the
+// pictures.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "engine/core/log.h"
+#include "engine/render/mesh_generators.h"
+#include "engine/render/renderer.h"
+#include "tests/engine_render/virtual_display.h"
+
+// Mesa, X11 and SDL keep some process-lifetime allocations that are not ours.
+// The GL driver is kept loaded to the end so that the leak report can name it.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libGLX_mesa\nleak:libGL.so\nleak:libGLdispatch\nleak:libX11\nleak:libxcb\nleak:libSDL2\n"
+         "leak:swrast_dri\nleak:libLLVM\nleak:libdbus\n";
+}
+void keepGlDriverLoaded() {
+  for (const char* lib : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libGLX_mesa.so.0"}) dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
+}
+
+namespace engine {
+namespace {
+
+constexpr PixelSize kSize{320, 180};
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb at(const RgbaImage& img, int x, int y) {
+  const uint8_t* p = &img.pixels[(static_cast<size_t>(y) * img.width + x) * 4];
+  return {p[0], p[1], p[2]};
+}
+Rgb at(const RgbaImage& img, Vec3 screenPoint) {
+  return at(img, static_cast<int>(screenPoint.x), static_cast<int>(screenPoint.y));
+}
+bool near(Rgb a, Rgb b, int tolerance = 6) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+int brightness(Rgb c) { return c.r + c.g + c.b; }
+std::ostream& operator<<(std::ostream& o, Rgb c) { return o << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+class GlRender : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    keepGlDriverLoaded();
+    display_ = new testing::VirtualDisplay();
+    if (!display_->error().empty()) return;
+    RendererConfig config;
+    config.window.width = kSize.width;
+    config.window.height = kSize.height;
+    config.window.vsync = false;
+    config.window.hidden = true;
+    renderer_ = Renderer::create(config).release();
+  }
+  static void TearDownTestSuite() {
+    delete renderer_;
+    renderer_ = nullptr;
+    delete display_;
+    display_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(display_->error().empty()) << display_->error();
+    ASSERT_NE(renderer_, nullptr) << "no OpenGL 3.3 window on the virtual display";
+    renderer_->setResolution(kSize);
+  }
+  RgbaImage frame(const RenderScene& scene, std::vector<CameraView> cameras) {
+    renderer_->beginFrame();
+    renderer_->drawCameras(scene, std::move(cameras));
+    renderer_->present();
+    return renderer_->readScreen();
+  }
+  static CameraView solid(Color c, float priority) {
+    CameraView cam;
+    cam.clear = ClearMode::Color;
+    cam.clearColor = c;
+    cam.priority = priority;
+    return cam;
+  }
+
+  static testing::VirtualDisplay* display_;
+  static Renderer* renderer_;
+};
+
+testing::VirtualDisplay* GlRender::display_ = nullptr;
+Renderer* GlRender::renderer_ = nullptr;
+
+// A red box on green ground under the sky, seen from the front and above.
+struct BoxScene {
+  Mesh ground = meshes::plane(60, 60);
+  Mesh box = meshes::box({2, 2, 2});
+  Material grass{Color{0.30f, 0.65f, 0.25f}};
+  Material paint{Color{0.85f, 0.10f, 0.10f}};
+  RenderScene scene;
+  CameraView camera;
+  BoxScene() {
+    scene.meshes.push_back({&ground, &grass, Mat4::identity(), 0});
+    scene.meshes.push_back({&box, &paint, Mat4::translation({0, 1, 0}), 0});
+    LightDesc sun;
+    sun.direction = Vec3{0.4f, -1, 0.6f}.normalized();
+    scene.lights.push_back(sun);
+    camera.position = {0, 3, -8};
+    camera.rotation = Quat::euler(12, 0, 0);
+  }
+};
+
+TEST_F(GlRender, BoxSceneToPngShowsTheBoxWhereItStands) {
+  BoxScene s;
+  frame(s.scene, {s.camera});
+  const std::string path = (std::filesystem::temp_directory_path() / "gl_box_scene.png").string();
+  LogCapture logs;
+  ASSERT_TRUE(renderer_->screenshot(path));
+  EXPECT_TRUE(logs.contains("screenshot: " + path));
+  const std::optional<RgbaImage> png = readPng(path);
+  ASSERT_TRUE(png);
+  const RgbaImage& img = *png;
+  ASSERT_EQ(img.width, static_cast<uint32_t>(kSize.width));
+  ASSERT_EQ(img.height, static_cast<uint32_t>(kSize.height));
+
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < img.pixels.size(); i += 4)
+    colours.insert(img.pixels[i] | img.pixels[i + 1] << 8 | img.pixels[i + 2] << 16);
+  EXPECT_GT(colours.size(), 20u) << "not a blank frame";
+
+  const Rgb box = at(img, s.camera.worldToScreenPoint({0, 1, -1}, kSize));  // middle of the front face
+  EXPECT_GT(box.r, 2 * box.g) << box;
+  EXPECT_GT(box.r, 2 * box.b) << box;
+  const Rgb ground = at(img, s.camera.worldToScreenPoint({-6, 0, 0}, kSize));
+  EXPECT_GT(ground.g, ground.r) << ground;
+  EXPECT_GT(ground.g, ground.b) << ground;
+  const Rgb sky = at(img, kSize.width / 2, 2);
+  EXPECT_GT(sky.b, sky.r) << sky;
+  if (!std::getenv("KEEP_SHOTS")) std::filesystem::remove(path);
+}
+
+TEST_F(GlRender, HigherPriorityCamerasDrawOnTop) {
+  RenderScene empty;
+  CameraView left = solid(colors::green, 9);
+  left.viewport = {0, 0, 0.5f, 1};
+  // Listed out of order on purpose.
+  const RgbaImage img = frame(empty, {left, solid(colors::red, 5), solid(colors::blue, 1)});
+  EXPECT_TRUE(near(at(img, 10, 90), {0, 255, 0})) << at(img, 10, 90);
+  EXPECT_TRUE(near(at(img, 300, 90), {255, 0, 0})) << at(img, 300, 90);
+
+  CameraView hidden = solid(colors::yellow, 20);
+  hidden.enabled = false;
+  const RgbaImage img2 = frame(empty, {solid(colors::blue, 1), hidden});
+  EXPECT_TRUE(near(at(img2, 160, 90), {0, 0, 255})) << "a disabled camera draws nothing";
+}
+
+TEST_F(GlRender, RenderTargetsCaptureAndShowACameraView) {
+  // A top-down orthographic camera (a minimap) draws a red box into a texture.
+  BoxScene s;
+  auto map = std::make_shared<RenderTarget>(64, 64);
+  CameraView top = solid(Color{1, 1, 0}, 0);
+  top.position = {0, 50, 0};
+  top.rotation = Quat::euler(90, 0, 0);
+  top.orthographic = true;
+  top.orthographicSize = 10;
+  top.target = map;
+  top.cullingMask = 1u << 3;
+  s.scene.meshes[1].layer = 3;  // only the box is on the map's layer
+  frame(s.scene, {top});
+  const RgbaImage shot = renderer_->readTarget(*map);
+  ASSERT_EQ(shot.width, 64u);
+  EXPECT_GT(at(shot, 32, 32).r, 150);
+  EXPECT_LT(at(shot, 32, 32).b, 80);
+  EXPECT_TRUE(near(at(shot, 2, 2), {255, 255, 0})) << "ground is culled, so the clear colour shows";
+
+  // The texture shown on a quad in front of a camera.
+  Mesh quad = meshes::quad(4, 4);
+  Material screen;
+  screen.shading = Shading::Unlit;
+  screen.renderTexture = map;
+  RenderScene wall;
+  wall.meshes.push_back({&quad, &screen, Mat4::translation({0, 0, 3}), 0});
+  renderer_->beginFrame();
+  renderer_->drawCamera(s.scene, top);  // refresh the map in the same frame
+  renderer_->drawCamera(wall, solid(Color::black(), 1));
+  const RgbaImage seen = renderer_->readScreen();
+  EXPECT_GT(at(seen, 160, 90).r, 150) << at(seen, 160, 90);
+  EXPECT_TRUE(near(at(seen, 3, 3), {0, 0, 0})) << "outside the quad";
+
+  // Copied over the whole screen.
+  renderer_->blitToScreen(*map);
+  EXPECT_TRUE(near(at(renderer_->readScreen(), 2, 2), {255, 255, 0}));
+}
+
+TEST_F(GlRender, EditedMeshesAreUploadedAgain) {
+  auto tinted = std::make_unique<Mesh>(meshes::quad(10, 10));
+  tinted->dynamic = true;
+  tinted->setColors(std::vector<Color>(4, colors::red));
+  Material unlit;
+  unlit.shading = Shading::Unlit;
+  RenderScene scene;
+  scene.meshes.push_back({tinted.get(), &unlit, Mat4::translation({0, 0, 5}), 0});
+  EXPECT_TRUE(near(at(frame(scene, {solid(Color::black(), 0)}), 160, 90), {255, 0, 0}));
+  tinted->setColors(std::vector<Color>(4, colors::blue));
+  EXPECT_TRUE(near(at(frame(scene, {solid(Color::black(), 0)}), 160, 90), {0, 0, 255}));
+
+  // A broken mesh is skipped with one log line instead of reading out of bounds.
+  LogCapture logs;
+  tinted->setTriangles({0, 1, 7});
+  EXPECT_TRUE(near(at(frame(scene, {solid(Color::black(), 0)}), 160, 90), {0, 0, 0}));
+  frame(scene, {solid(Color::black(), 0)});
+  EXPECT_EQ(logs.lines().size(), 1u);
+  tinted.reset();  // its GPU copy is freed at the next frame
+  scene.meshes.clear();
+  frame(scene, {solid(Color::black(), 0)});
+}
+
+TEST_F(GlRender, LambertLightingFogAndEmission) {
+  Mesh wall = meshes::quad(10, 10);  // faces the camera (-z)
+  Material grey{Color{0.6f, 0.6f, 0.6f}};
+  RenderScene scene;
+  scene.meshes.push_back({&wall, &grey, Mat4::translation({0, 0, 5}), 0});
+  LightDesc light;
+  light.direction = Vec3::forward();  // shines onto the wall's front
+  scene.lights.push_back(light);
+  const CameraView cam = solid(Color::black(), 0);
+  const Rgb lit = at(frame(scene, {cam}), 160, 90);
+  scene.lights[0].direction = Vec3::back();  // from behind the wall
+  const Rgb unlit = at(frame(scene, {cam}), 160, 90);
+  EXPECT_GT(brightness(lit), brightness(unlit) + 150) << lit << " vs " << unlit;
+
+  // Emission adds light of its own.
+  grey.emission = Color{0.4f, 0, 0};
+  const Rgb glowing = at(frame(scene, {cam}), 160, 90);
+  EXPECT_GT(glowing.r, unlit.r + 80);
+  grey.setFloat("_Emission", 0);
+  EXPECT_TRUE(near(at(frame(scene, {cam}), 160, 90), unlit));
+
+  // Thick fog hides the wall behind its colour, unless the camera turns fog off.
+  scene.environment.fog.enabled = true;
+  scene.environment.fog.mode = FogMode::Linear;
+  scene.environment.fog.start = 0;
+  scene.environment.fog.end = 1;
+  scene.environment.fog.color = Color{0.2f, 0.4f, 0.8f};
+  EXPECT_TRUE(near(at(frame(scene, {cam}), 160, 90), {51, 102, 204}));
+  CameraView clearView = cam;
+  clearView.fog = false;
+  EXPECT_TRUE(near(at(frame(scene, {clearView}), 160, 90), unlit));
+}
+
+TEST_F(GlRender, ParticlesAndStripsAreDrawn) {
+  ParticleSettings ps;
+  ps.startSpeed = 0;
+  ps.startSize = 1.5f;
+  ps.startColor = Color{1, 0.8f, 0.2f};
+  ParticleEmitter fire(ps);
+  fire.emit(1, {0, 0, 6}, Quat::identity());
+  RenderScene scene;
+  scene.particles.push_back({&fire, nullptr, 0});
+  StripDraw beam;
+  beam.points = {{{-20, -1.5f, 6}, 0.4f, colors::green}, {{20, -1.5f, 6}, 0.4f, colors::green}};
+  scene.strips.push_back(beam);
+  const CameraView cam = solid(Color::black(), 0);
+  const RgbaImage img = frame(scene, {cam});
+  const Rgb glow = at(img, 160, 90);
+  EXPECT_GT(glow.r, 150) << glow;
+  EXPECT_LT(glow.b, glow.r);
+  EXPECT_TRUE(near(at(img, 4, 90), {0, 0, 0})) << "particles are round and small";
+  const Rgb line = at(img, cam.worldToScreenPoint({-8, -1.5f, 6}, kSize));
+  EXPECT_TRUE(near(line, {0, 255, 0})) << line;
+  EXPECT_GT(renderer_->stats().particles, 0);
+}
+
+TEST_F(GlRender, ScreenshotsFollowTheRenderingResolution) {
+  renderer_->setResolution(PixelSize{160, 72});
+  BoxScene s;
+  frame(s.scene, {s.camera});
+  const RgbaImage img = renderer_->readScreen();
+  EXPECT_EQ(img.width, 160u);
+  EXPECT_EQ(img.height, 72u);
+  renderer_->setResolution(std::nullopt);
+  frame(s.scene, {s.camera});
+  EXPECT_EQ(static_cast<int>(renderer_->readScreen().width), renderer_->window()->drawableSize().width);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/render/mesh_generators.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+namespace {
+
+TEST(HeadlessRenderer, KeepsStateDrawsNothingAndSkipsScreenshots) {
+  RendererConfig config;
+  config.headless = true;
+  config.headlessScreen = {854, 480};
+  auto r = Renderer::create(config);
+  ASSERT_NE(r, nullptr);
+  EXPECT_TRUE(r->headless());
+  EXPECT_EQ(r->window(), nullptr);
+  EXPECT_EQ(r->screenSize(), (PixelSize{854, 480}));
+  r->setResolution(PixelSize{960, 432});
+  EXPECT_EQ(r->screenSize(), (PixelSize{960, 432}));
+  r->setResolution(std::nullopt);
+  EXPECT_EQ(r->screenSize(), (PixelSize{854, 480}));
+
+  Mesh box = meshes::box();
+  RenderScene scene;
+  scene.meshes.push_back({&box, nullptr, Mat4::identity(), 0});
+  CameraView on, off;
+  off.enabled = false;
+  r->beginFrame();
+  r->drawCameras(scene, {on, off, on});
+  EXPECT_EQ(r->stats().cameras, 2) << "disabled cameras are left out";
+  EXPECT_EQ(r->stats().drawCalls, 0);
+  r->present();
+  EXPECT_EQ(r->frameCount(), 1u);
+  EXPECT_EQ(r->nativeTexture(std::make_shared<const Texture>()), 0u);
+  EXPECT_TRUE(r->readScreen().pixels.empty());
+
+  const std::string path = (std::filesystem::temp_directory_path() / "headless_shot.png").string();
+  std::filesystem::remove(path);
+  LogCapture logs;
+  EXPECT_FALSE(r->screenshot(path));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  ASSERT_EQ(logs.lines().size(), 1u);
+  EXPECT_EQ(logs.lines()[0], "screenshot skipped (headless): " + path);
+}
+
+}  // namespace
+}  // namespace engine
