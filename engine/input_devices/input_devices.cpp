@@ -47,8 +47,9 @@ Vec2 screenPoint(const Engine& engine, float x, float y) {
 std::string keyName(int32_t key) {
   if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>(key));
   if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>(key));
-  if (key >= SDLK_F1 && key <= SDLK_F12) return "f" + std::to_string(key - SDLK_F1 + 1);
-  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return "[" + std::to_string(key - SDLK_KP_1 + 1) + "]";
+  // Built by appending: GCC 12 warns falsely about "text" + std::to_string(n) at -O2.
+  if (key >= SDLK_F1 && key <= SDLK_F12) return std::string("f").append(std::to_string(key - SDLK_F1 + 1));
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return std::string("[").append(std::to_string(key - SDLK_KP_1 + 1)).append("]");
   switch (key) {
     case SDLK_SPACE: return "space";
     case SDLK_RETURN: return "return";
