@@ -78,7 +78,7 @@ bool AudioSource::isPlaying() const {
   return d && d->isPlaying(handle_);
 }
 
-double AudioSource::time() const {
+double AudioSource::playbackTime() const {
   auto d = device_.lock();
   return d ? d->playbackTime(handle_) : 0.0;
 }

@@ -27,7 +27,7 @@ class AudioSource : public Component {
   void stop();
   void playOneShot(const ClipRef& oneShot, float volumeScale = 1.0f);
   bool isPlaying() const;
-  double time() const;  // seconds into the clip
+  double playbackTime() const;  // seconds into the clip
 
   void onCreate() override;
   void onEnable() override;

@@ -32,7 +32,7 @@ TEST_F(AudioScene, ASourcePlaysInRealTimeEvenWhenTheGameIsPaused) {
   engine.time.timeScale = 0.0f;
   frames(31);
   EXPECT_TRUE(src.isPlaying());
-  EXPECT_NEAR(src.time(), 31.0 / 64, 1e-9);
+  EXPECT_NEAR(src.playbackTime(), 31.0 / 64, 1e-9);
   frames(1);
   EXPECT_FALSE(src.isPlaying());
 }
@@ -64,7 +64,7 @@ TEST_F(AudioScene, EnablingPlaysOnStartAndDisablingOrDeactivatingStops) {
   frames(1);  // field changes made while playing reach the device after late update
   gear.pitch = 2.0f;
   frames(1);
-  EXPECT_NEAR(gear.time(), 1.0 / 64 + 2.0 / 64, 1e-9);
+  EXPECT_NEAR(gear.playbackTime(), 1.0 / 64 + 2.0 / 64, 1e-9);
 }
 
 TEST_F(AudioScene, SourcesGoWithTheirEntity) {
