@@ -128,7 +128,7 @@ void SettingsStore::close() {
 SettingsStore::OpenResult SettingsStore::openFile(Values& loaded, std::string& problem) {
   loaded.clear();
   std::error_code ec;
-  std::filesystem::create_directories(file_.parent_path(), ec);
+  if (!file_.parent_path().empty()) std::filesystem::create_directories(file_.parent_path(), ec);
   if (ec) {
     problem = "cannot create the folder " + file_.parent_path().string() + ": " + ec.message();
     return OpenResult::Unusable;
@@ -201,7 +201,7 @@ void SettingsStore::openOrRecover() {
   }
 }
 
-bool SettingsStore::replaceDamagedFile(const std::string& damage, std::string& problem) {
+bool SettingsStore::replaceDamagedFile(std::string damage, std::string& problem) {
   close();
   const std::optional<std::filesystem::path> aside = moveDamagedAside();
   if (!aside) {

@@ -83,7 +83,8 @@ class SettingsStore {
   enum class OpenResult { Ok, Damaged, Unusable };
   OpenResult openFile(Values& loaded, std::string& problem);
   void openOrRecover();
-  bool replaceDamagedFile(const std::string& damage, std::string& problem);
+  // Moves the damaged file aside and opens a new one; `problem` says why when it cannot.
+  bool replaceDamagedFile(std::string damage, std::string& problem);
   std::optional<std::filesystem::path> moveDamagedAside();
   void close();
   int writeChanges();
