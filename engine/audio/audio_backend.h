@@ -18,6 +18,7 @@ struct VoiceOutput {
   double offset = 0.0;  // seconds into the clip now
   float gain = 1.0f;    // volume × mixer × distance attenuation
   float pitch = 1.0f;   // pitch × Doppler shift
+  float highGain = 1.0f;  // the mixer's muffling: 1 lets all frequencies through
   Vec3 direction;       // towards the source in the listener's frame, times the spatial blend (zero: centred)
 };
 

@@ -205,6 +205,7 @@ VoiceOutput AudioDevice::output(uint64_t key, const Voice& v, const SourceSettin
   out.offset = v.position;
   out.gain = saneVolume(s.volume) * v.volumeScale * mixer_.gainFor(s.group) * lerp(1.0f, attenuation, blend);
   out.pitch = pitchOf(s, velocity);
+  out.highGain = mixer_.highGainFor(s.group);
   out.direction = (listenerRot_.inverse() * offset).normalized() * blend;
   return out;
 }

@@ -3,12 +3,25 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 
 #include "engine/core/log.h"
 
 namespace engine {
+
+// The filter functions of OpenAL's effects extension, and one low-pass filter that is
+// set up and attached per source (OpenAL copies a filter's settings when attached).
+struct OpenAlBackend::Filters {
+  LPALGENFILTERS gen = nullptr;
+  LPALDELETEFILTERS del = nullptr;
+  LPALFILTERI seti = nullptr;
+  LPALFILTERF setf = nullptr;
+  ALuint lowPass = 0;
+};
+
+OpenAlBackend::OpenAlBackend(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::withContext(ALCdevice* device, const int* attributes, std::string& why) {
   ALCcontext* context = alcCreateContext(device, attributes);
@@ -22,7 +35,33 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::withContext(ALCdevice* device, con
   alListener3f(AL_POSITION, 0, 0, 0);
   const ALfloat orientation[6] = {0, 0, -1, 0, 1, 0};
   alListenerfv(AL_ORIENTATION, orientation);
-  return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(device, context));
+  std::unique_ptr<OpenAlBackend> backend(new OpenAlBackend(device, context));
+  if (alcIsExtensionPresent(device, "ALC_EXT_EFX")) {
+    auto f = std::make_unique<Filters>();
+    f->gen = reinterpret_cast<LPALGENFILTERS>(alGetProcAddress("alGenFilters"));
+    f->del = reinterpret_cast<LPALDELETEFILTERS>(alGetProcAddress("alDeleteFilters"));
+    f->seti = reinterpret_cast<LPALFILTERI>(alGetProcAddress("alFilteri"));
+    f->setf = reinterpret_cast<LPALFILTERF>(alGetProcAddress("alFilterf"));
+    if (f->gen && f->del && f->seti && f->setf) {
+      alGetError();
+      f->gen(1, &f->lowPass);
+      f->seti(f->lowPass, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
+      if (alGetError() == AL_NO_ERROR) backend->filters_ = std::move(f);
+    }
+  }
+  return backend;
+}
+
+void OpenAlBackend::applyHighGain(Playing& p, float highGain) {
+  if (!filters_ || highGain == p.highGain) return;
+  p.highGain = highGain;
+  if (highGain >= 1.0f) {
+    alSourcei(p.source, AL_DIRECT_FILTER, AL_FILTER_NULL);
+    return;
+  }
+  filters_->setf(filters_->lowPass, AL_LOWPASS_GAIN, 1.0f);
+  filters_->setf(filters_->lowPass, AL_LOWPASS_GAINHF, std::clamp(highGain, 0.0f, 1.0f));
+  alSourcei(p.source, AL_DIRECT_FILTER, static_cast<ALint>(filters_->lowPass));
 }
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::open(std::string& why) {
@@ -63,6 +102,7 @@ OpenAlBackend::~OpenAlBackend() {
   for (auto& [key, p] : playing_) release(p.source);
   if (!spare_.empty()) alDeleteSources(static_cast<ALsizei>(spare_.size()), spare_.data());
   for (auto& [serial, b] : buffers_) alDeleteBuffers(1, &b.id);
+  if (filters_) filters_->del(1, &filters_->lowPass);
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(context_);
   alcCloseDevice(device_);
@@ -107,6 +147,7 @@ unsigned OpenAlBackend::takeSource() {
 void OpenAlBackend::release(unsigned source) {
   alSourceStop(source);
   alSourcei(source, AL_BUFFER, 0);
+  if (filters_) alSourcei(source, AL_DIRECT_FILTER, AL_FILTER_NULL);
   spare_.push_back(source);
 }
 
@@ -135,6 +176,7 @@ void OpenAlBackend::render(std::span<const VoiceOutput> voices) {
     alSourcei(p.source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
     alSourcef(p.source, AL_GAIN, v.gain);
     alSourcef(p.source, AL_PITCH, std::clamp(v.pitch, 0.01f, 10.0f));
+    applyHighGain(p, v.highGain);
     // Our frame has z forward; OpenAL's listener looks down -z.
     alSource3f(p.source, AL_POSITION, v.direction.x, v.direction.y, -v.direction.z);
   }

@@ -29,7 +29,7 @@ class OpenAlBackend final : public AudioBackend {
   void render(std::span<const VoiceOutput> voices) override;
 
  private:
-  OpenAlBackend(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
+  OpenAlBackend(ALCdevice* device, ALCcontext* context);
   static std::unique_ptr<OpenAlBackend> withContext(ALCdevice* device, const int* attributes, std::string& why);
   unsigned bufferFor(const ClipRef& clip);
   unsigned takeSource();
@@ -39,7 +39,11 @@ class OpenAlBackend final : public AudioBackend {
     unsigned source = 0;
     uint64_t start = 0;
     bool seen = false;
+    float highGain = 1.0f;  // as last applied
   };
+  // Muffles a source through an OpenAL low-pass filter (when the card offers filters).
+  void applyHighGain(Playing& p, float highGain);
+  struct Filters;
   struct Buffer {
     unsigned id = 0;
     std::weak_ptr<const AudioClip> clip;
@@ -51,6 +55,7 @@ class OpenAlBackend final : public AudioBackend {
   std::vector<unsigned> spare_;
   bool reportedShortage_ = false;
   void (*renderSamples_)(ALCdevice*, void*, int) = nullptr;  // loopback devices only
+  std::unique_ptr<Filters> filters_;  // null without the filter extension
 };
 
 }  // namespace engine

@@ -1,13 +1,15 @@
 // Mixer groups and snapshots, the way the pause menu uses them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/audio_device.h"
 
 namespace engine {
 namespace {
 
-const MixerSnapshot kPaused{"Paused", {{"Music", 0.2f}, {"Effects", 0.0f}}};
-const MixerSnapshot kUnpaused{"Unpaused", {{"Music", 1.0f}, {"Effects", 1.0f}}};
+const MixerSnapshot kPaused{"Paused", {{"Music", 0.2f}, {"Effects", 0.0f}}, {{"Music", 0.1f}}};
+const MixerSnapshot kUnpaused{"Unpaused", {{"Music", 1.0f}, {"Effects", 1.0f}}, {{"Music", 1.0f}}};
 
 TEST(AudioMixer, SnapshotsBlendGroupVolumesOverTheirTransition) {
   Mixer m;
@@ -18,9 +20,12 @@ TEST(AudioMixer, SnapshotsBlendGroupVolumesOverTheirTransition) {
   m.advance(0.25);
   EXPECT_FLOAT_EQ(m.volume("Music"), 0.8f);
   EXPECT_FLOAT_EQ(m.volume("Effects"), 0.75f);
+  EXPECT_FLOAT_EQ(m.highGain("Music"), 0.775f);
+  EXPECT_FLOAT_EQ(m.highGain("Effects"), 1.0f);  // its muffling is not in the snapshot
   m.advance(0.75);
   EXPECT_FLOAT_EQ(m.volume("Music"), 0.2f);
   EXPECT_FLOAT_EQ(m.volume("Effects"), 0.0f);
+  EXPECT_FLOAT_EQ(m.highGain("Music"), 0.1f);
   EXPECT_FALSE(m.transitioning());
   m.advance(5.0);
   EXPECT_FLOAT_EQ(m.volume("Music"), 0.2f);
@@ -49,9 +54,10 @@ TEST(AudioMixer, ZeroOrBrokenTransitionTimesApplyAtOnce) {
     EXPECT_FALSE(m.transitioning());
   }
   Mixer m;
-  m.transitionTo({"Loud", {{"Music", 9.0f}, {"Effects", -3.0f}}}, 0.0f);
+  m.transitionTo({"Loud", {{"Music", 9.0f}, {"Effects", -3.0f}}, {{"Music", std::nanf("")}}}, 0.0f);
   EXPECT_FLOAT_EQ(m.volume("Music"), 1.0f);
   EXPECT_FLOAT_EQ(m.volume("Effects"), 0.0f);
+  EXPECT_FLOAT_EQ(m.highGain("Music"), 0.0f);
 }
 
 TEST(AudioMixer, SourcesAreScaledByTheirGroupAndMaster) {
@@ -67,7 +73,11 @@ TEST(AudioMixer, SourcesAreScaledByTheirGroupAndMaster) {
   const auto mix = d.mix();
   ASSERT_EQ(mix.size(), 2u);
   EXPECT_FLOAT_EQ(mix[0].gain, 0.5f * 0.2f * 0.5f);
+  EXPECT_FLOAT_EQ(mix[0].highGain, 0.1f);
   EXPECT_FLOAT_EQ(mix[1].gain, 0.5f);
+  EXPECT_FLOAT_EQ(mix[1].highGain, 1.0f);
+  d.mixer().setHighGain(kMasterGroup, 0.5f);
+  EXPECT_FLOAT_EQ(d.mix()[0].highGain, 0.05f);
 }
 
 }  // namespace

@@ -87,6 +87,30 @@ TEST_F(Loopback, PlaysPansScalesAndStops) {
   EXPECT_LT(stopped.left + stopped.right, 1e-4);
 }
 
+TEST_F(Loopback, AMuffledGroupLosesItsHighsAndKeepsItsLows) {
+  SourceSettings settings;
+  settings.loop = true;
+  settings.group = "Music";
+  settings.clip = synthTone("high", 9000.0f, 1.0f, {1.0f});
+  const auto high = device->createSource(settings);
+  device->play(high);
+  play();
+  const double open = play().left;
+  device->mixer().setHighGain("Music", 0.05f);
+  play();
+  const double muffled = play().left;
+  EXPECT_LT(muffled, 0.3 * open);
+
+  device->stop(high);
+  settings.clip = synthTone("low", 150.0f, 1.0f, {1.0f});
+  device->play(device->createSource(settings));
+  play();
+  const double low = play().left;
+  device->mixer().setHighGain("Music", 1.0f);
+  play();
+  EXPECT_GT(low, 0.8 * play().left);
+}
+
 TEST_F(Loopback, OneShotsAndRestartsReachTheCard) {
   const auto click = synthNoise("burst", 0.05f, 0.0f, 3);
   const auto h = device->createSource({});
