@@ -1,0 +1,162 @@
+// The game program end to end: command line, scripts, scene flow and saved progress.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string output;  // standard output and standard error together
+  bool has(const std::string& s) const { return output.find(s) != std::string::npos; }
+  // The "scene: NAME" lines in order.
+  std::vector<std::string> scenes() const {
+    std::vector<std::string> out;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("scene: ", 0) == 0) out.push_back(line.substr(7));
+    return out;
+  }
+};
+
+struct Program : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("game-program-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  Outcome game(const std::vector<std::string>& args) {
+    std::string cmd = std::string(GAME_BINARY);
+    for (const auto& a : args) cmd += " '" + a + "'";
+    cmd += " 2>&1";
+    Outcome r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    const int status = ::pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  }
+  std::string script(const std::string& name, const std::string& text) {
+    const fs::path f = dir / name;
+    std::ofstream(f) << text;
+    return f.string();
+  }
+  Outcome play(const std::string& scriptText, const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(), "--seed", "1", "--max-seconds", "60",
+                                     "--script", script("s.txt", scriptText)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return game(args);
+  }
+};
+
+const char* kNewPlayer = R"(# a new player must accept the terms
+wait-scene TelaEula 10
+dump Canvas/Conteudo/BtnOK
+click Canvas/Conteudo/Tique
+frames 1
+dump Canvas/Conteudo/BtnOK
+click text:I accept the terms.
+wait-scene TelaNovidades 5
+wait 2.1
+click Canvas/BotaoOk
+wait-scene Login 5
+quit
+)";
+
+const char* kReturningPlayer = R"(wait-scene TelaNovidades 10
+wait 2.1
+click Canvas/BotaoOk
+wait-scene Login 5
+quit
+)";
+
+}  // namespace
+
+TEST_F(Program, NewPlayerAcceptsTheTermsOnTheWayToLogin) {
+  Outcome r = play(kNewPlayer, {"--lang", "en"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.scenes(), (std::vector<std::string>{"Apresentacao", "TelaEula", "TelaNovidades", "Login"}));
+  EXPECT_TRUE(r.has("dump Canvas/Conteudo/BtnOK active=0")) << r.output;
+  EXPECT_TRUE(r.has("dump Canvas/Conteudo/BtnOK active=1")) << r.output;
+  Outcome get = game({"settings", "get", "AceitoTermos", "--data-dir", (dir / "data").string()});
+  EXPECT_EQ(get.output, "s\n");
+  Outcome list = game({"settings", "list", "--data-dir", (dir / "data").string()});
+  EXPECT_TRUE(list.has("Dinheiro\tint\t50000\n")) << list.output;
+}
+
+TEST_F(Program, ReturningPlayerPassesTheTermsWithoutSeeingThem) {
+  ASSERT_EQ(play(kNewPlayer, {"--lang", "en"}).exitCode, 0);
+  // No tick and no tap on the terms: reaching the news proves the terms screen let the player through.
+  Outcome r = play(kReturningPlayer, {"--lang", "pt"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.scenes(), (std::vector<std::string>{"Apresentacao", "TelaEula", "TelaNovidades", "Login"}));
+}
+
+TEST_F(Program, BadCommandLinesAndScriptsSayWhatIsWrong) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string script;
+    int exit;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"unknown verb", {}, "wait 1\njump high\n", 2, "script line 2: unknown verb \"jump\""},
+      {"bad number", {}, "frames many\n", 2, "script line 1: \"many\" is not a number of frames"},
+      {"wrong path", {}, "wait-scene TelaEula 10\nclick Nowhere/Button\n", 3, "script line 2: nothing to click at \"Nowhere/Button\""},
+      {"scene that never comes", {}, "wait-scene MainMenu 1\n", 3, "script line 1: scene \"MainMenu\" did not start within 1 s"},
+      {"unknown scene", {"--scene", "Atlantis"}, "quit\n", 2, "there is no scene \"Atlantis\""},
+      {"unknown language", {"--lang", "fr"}, "quit\n", 2, "--lang takes pt, es or en"},
+  };
+  for (const auto& c : cases) {
+    Outcome r = play(c.script, c.args);
+    EXPECT_EQ(r.exitCode, c.exit) << c.name << "\n" << r.output;
+    EXPECT_TRUE(r.has(c.says)) << c.name << "\n" << r.output;
+  }
+  Outcome unknown = game({"--fly"});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_TRUE(unknown.has("unknown option \"--fly\""));
+}
+
+TEST_F(Program, ListsScenesAndStartsAtANamedOne) {
+  Outcome list = game({"--list-scenes"});
+  ASSERT_EQ(list.exitCode, 0);
+  EXPECT_TRUE(list.has("0\tApresentacao\n"));
+  EXPECT_TRUE(list.has("4\tMainMenu\n"));
+  for (const char* s : {"TelaEula", "TelaNovidades", "Login", "Loading", "Level02", "TelaBonus", "MenuConfiguracao",
+                        "TelaNotasAtualizacao", "Nuvem", "NuvemCadastro", "NuvemRestaurar"})
+    EXPECT_TRUE(list.has(std::string("\t") + s + "\n")) << s;
+  Outcome r = play("wait-scene Login 5\nquit\n", {"--scene", "Login"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.scenes().front(), "Login");
+  Outcome help = game({"--help"});
+  for (const char* word : {"--headless", "--script", "--lang", "--data-dir", "--seed", "--max-seconds", "--scene",
+                           "--list-scenes", "wait-scene", "click", "press", "hold", "release", "axis", "type", "dump",
+                           "screenshot", "quit"})
+    EXPECT_TRUE(help.has(word)) << word;
+}
+
+TEST_F(Program, MaxSecondsEndsARunWithoutAScript) {
+  const auto t0 = std::chrono::steady_clock::now();
+  Outcome r = game({"--headless", "--data-dir", (dir / "data").string(), "--max-seconds", "3"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.scenes(), std::vector<std::string>{"Apresentacao"});
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(30));
+}
