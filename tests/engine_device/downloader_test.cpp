@@ -76,7 +76,7 @@ TEST(Downloader, ResultsOfEveryOutcomeArePolledFromTheCallingThread) {
   RefusingPort refusing;
   engine::DownloadOptions options;
   options.maxBytes = 4096;
-  options.timeout = 500ms;
+  options.timeout = 1500ms;  // what the unanswered request waits; the others take milliseconds
   options.maxRedirects = 3;
   engine::Downloader downloader(options);
   struct Case {

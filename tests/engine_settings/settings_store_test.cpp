@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <functional>
@@ -211,6 +212,19 @@ TEST(SettingsStore, DamagedFileIsLoggedKeptAsideAndReplacedByAWorkingOne) {
     EXPECT_EQ(SettingsStore(dir.path()).getInt("Dinheiro"), 50000);
     EXPECT_TRUE(log.lines().empty()) << "the new file opens cleanly";
   }
+}
+
+TEST(SettingsStore, EveryDamagedFileIsKeptEvenWhenTwoComeInOneSecond) {
+  TempFolder dir;
+  const std::string first(3000, '\x11'), second(3000, '\x22');
+  testutil::writeFile(dir.path() / "settings.db", first);
+  SettingsStore(dir.path()).save();
+  testutil::writeFile(dir.path() / "settings.db", second);
+  SettingsStore(dir.path()).save();
+  std::vector<std::string> kept;
+  for (const fs::path& p : damagedFilesIn(dir.path())) kept.push_back(testutil::readFile(p));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_TRUE(kept == (std::vector<std::string>{first, second})) << kept.size() << " files kept";
 }
 
 TEST(SettingsStore, UnreadableRowsReadAsAbsentWithOneLineEachAndTheRestLoads) {
