@@ -45,43 +45,16 @@ AudioDevice::~AudioDevice() {
   if (backend_) backend_->render({});
 }
 
-AudioDevice::Slot* AudioDevice::slot(AudioSourceHandle h) {
-  return const_cast<Slot*>(static_cast<const AudioDevice*>(this)->slot(h));
-}
-
-const AudioDevice::Slot* AudioDevice::slot(AudioSourceHandle h) const {
-  if (!h || h.index >= slots_.size()) return nullptr;
-  const Slot& s = slots_[h.index];
-  return s.used && s.generation == h.generation ? &s : nullptr;
-}
-
 AudioSourceHandle AudioDevice::createSource(SourceSettings settings) {
-  uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
-  }
-  Slot& s = slots_[index];
-  const uint32_t generation = s.generation;
-  s = Slot{};
-  s.generation = generation;
-  s.used = true;
+  Slot s;
   s.settings = std::move(settings);
-  return {index, generation};
+  return slots_.insert(std::move(s));
 }
 
 void AudioDevice::destroySource(AudioSourceHandle h) {
-  Slot* s = slot(h);
-  if (!s) return;
+  if (!slot(h)) return;
   stopOneShotsOf(h);
-  s->used = false;
-  s->voice = Voice{};
-  s->settings = SourceSettings{};
-  if (++s->generation == 0) s->generation = 1;
-  free_.push_back(h.index);
+  slots_.erase(h);
 }
 
 SourceSettings* AudioDevice::settings(AudioSourceHandle h) {
@@ -212,13 +185,13 @@ VoiceOutput AudioDevice::output(uint64_t key, const Voice& v, const SourceSettin
 
 std::vector<VoiceOutput> AudioDevice::mix() const {
   std::vector<VoiceOutput> out;
-  for (uint32_t i = 0; i < slots_.size(); ++i) {
-    const Slot& s = slots_[i];
-    if (!s.used || !s.voice.playing) continue;
+  // forEach is not const; the mix only reads.
+  const_cast<SlotMap<Slot, AudioSourceTag>&>(slots_).forEach([&](AudioSourceHandle h, const Slot& s) {
+    if (!s.voice.playing) return;
     Voice v = s.voice;
     v.loop = s.settings.loop;  // the loop flag of a playing source can change (a loop let run out)
-    out.push_back(output(sourceKey(i), v, s.settings, s.velocity));
-  }
+    out.push_back(output(sourceKey(h.index), v, s.settings, s.velocity));
+  });
   for (size_t i = 0; i < oneShots_.size(); ++i) {
     const OneShot& o = oneShots_[i];
     if (!o.voice.playing) continue;
@@ -256,12 +229,11 @@ void AudioDevice::advance(double dt) {
   // Velocities for the Doppler shift come from how far things moved since the last advance.
   if (dt > 0.0) {
     const float inv = static_cast<float>(1.0 / dt);
-    for (Slot& s : slots_) {
-      if (!s.used) continue;
+    slots_.forEach([&](AudioSourceHandle, Slot& s) {
       s.velocity = s.hasLastPosition ? velocityOf(s.settings.position - s.lastPosition, inv) : Vec3{};
       s.lastPosition = s.settings.position;
       s.hasLastPosition = true;
-    }
+    });
     listenerVelocity_ = listenerMoved_ ? velocityOf(listenerPos_ - listenerLast_, inv) : Vec3{};
     listenerLast_ = listenerPos_;
     listenerMoved_ = true;
@@ -270,12 +242,12 @@ void AudioDevice::advance(double dt) {
   // The card gets the voices as they stand at the start of this stretch of time, so a
   // sound shorter than a frame is still heard; the clock then moves on.
   if (backend_) backend_->render(mix());
-  for (Slot& s : slots_) {
-    if (!s.used || !s.voice.playing) continue;
+  slots_.forEach([&](AudioSourceHandle, Slot& s) {
+    if (!s.voice.playing) return;
     s.voice.loop = s.settings.loop;
     playForward(dt, pitchOf(s.settings, s.velocity), s.voice.loop, s.voice.clip, s.voice.position, s.voice.playing);
     if (!s.voice.playing) s.voice.clip.reset();
-  }
+  });
   for (OneShot& o : oneShots_) {
     if (!o.voice.playing) continue;
     const Slot* owner = o.owner ? slot(o.owner) : nullptr;

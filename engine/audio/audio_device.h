@@ -14,16 +14,12 @@
 #include "engine/audio/mixer.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
+#include "engine/physics/slot_map.h"
 
 namespace engine {
 
 // A checked reference to a source: reads as gone once the source is destroyed.
-struct AudioSourceHandle {
-  uint32_t index = 0;
-  uint32_t generation = 0;  // 0: no source
-  explicit operator bool() const { return generation != 0; }
-  bool operator==(const AudioSourceHandle&) const = default;
-};
+using AudioSourceHandle = SlotHandle<struct AudioSourceTag>;
 
 struct SourceSettings {
   ClipRef clip;
@@ -110,8 +106,6 @@ class AudioDevice {
     float volumeScale = 1.0f;
   };
   struct Slot {
-    uint32_t generation = 1;
-    bool used = false;
     bool enabled = true;
     SourceSettings settings;
     Voice voice;
@@ -126,8 +120,8 @@ class AudioDevice {
     double startedAt = 0.0;
   };
 
-  Slot* slot(AudioSourceHandle h);
-  const Slot* slot(AudioSourceHandle h) const;
+  Slot* slot(AudioSourceHandle h) { return slots_.get(h); }
+  const Slot* slot(AudioSourceHandle h) const { return slots_.get(h); }
   float pitchOf(const SourceSettings& s, Vec3 velocity) const;
   VoiceOutput output(uint64_t key, const Voice& v, const SourceSettings& s, Vec3 velocity) const;
   void stopOneShotsOf(AudioSourceHandle h);
@@ -135,8 +129,7 @@ class AudioDevice {
   void startVoice(Voice& v, const ClipRef& clip, bool loop, float volumeScale);
 
   std::unique_ptr<AudioBackend> backend_;
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> free_;
+  SlotMap<Slot, AudioSourceTag> slots_;
   std::vector<OneShot> oneShots_;
   Mixer mixer_;
   Vec3 listenerPos_;
