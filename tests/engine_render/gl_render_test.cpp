@@ -6,7 +6,13 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/core/engine.h"
+#include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
 #include "engine/render/mesh_generators.h"
 #include "engine/render/renderer.h"
 #include "tests/engine_render/virtual_display.h"
@@ -54,11 +60,10 @@ class GlRender : public ::testing::Test {
     config.window.height = kSize.height;
     config.window.vsync = false;
     config.window.hidden = true;
-    renderer_ = Renderer::create(config).release();
+    renderer_ = Renderer::create(config);
   }
   static void TearDownTestSuite() {
-    delete renderer_;
-    renderer_ = nullptr;
+    renderer_.reset();
     delete display_;
     display_ = nullptr;
   }
@@ -82,11 +87,11 @@ class GlRender : public ::testing::Test {
   }
 
   static testing::VirtualDisplay* display_;
-  static Renderer* renderer_;
+  static std::shared_ptr<Renderer> renderer_;
 };
 
 testing::VirtualDisplay* GlRender::display_ = nullptr;
-Renderer* GlRender::renderer_ = nullptr;
+std::shared_ptr<Renderer> GlRender::renderer_;
 
 // A red box on green ground under the sky, seen from the front and above.
 struct BoxScene {
@@ -278,6 +283,39 @@ TEST_F(GlRender, ScreenshotsFollowTheRenderingResolution) {
   renderer_->setResolution(std::nullopt);
   frame(s.scene, {s.camera});
   EXPECT_EQ(static_cast<int>(renderer_->readScreen().width), renderer_->window()->drawableSize().width);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The same box scene made of entities and drawn by the frame.
+TEST_F(GlRender, EntitiesAreDrawnByTheFrame) {
+  Engine engine;
+  RenderSystem rendering(renderer_);
+  engine.addSystem(&rendering);
+  World& world = engine.world();
+  Entity& cam = world.create("Main Camera");
+  cam.transform().setPosition({0, 3, -8});
+  cam.transform().setRotation(Quat::euler(12, 0, 0));
+  cam.add<Camera>();
+  world.create("Directional Light").add<Light>();
+  world.find("Directional Light")->transform().setRotation(Quat::euler(50, 30, 0));
+  Entity& box = world.create("Box");
+  box.transform().setPosition({0, 1, 0});
+  box.add<MeshRenderer>(std::make_shared<Mesh>(meshes::box({2, 2, 2})),
+                        std::make_shared<Material>(Color{0.85f, 0.1f, 0.1f, 1}));
+  engine.frame(0.02f);
+  const RgbaImage img = renderer_->readScreen();
+  const Rgb c = at(img, cam.get<Camera>()->worldToScreenPoint({0, 1, -1}, kSize));
+  EXPECT_GT(c.r, 2 * c.g) << c;
+  box.setActive(false);
+  engine.frame(0.02f);
+  const Rgb gone = at(renderer_->readScreen(), cam.get<Camera>()->worldToScreenPoint({0, 1, -1}, kSize));
+  EXPECT_GT(gone.b, gone.r) << "the sky shows where the box stood " << gone;
+  engine.removeSystem(&rendering);
 }
 
 }  // namespace

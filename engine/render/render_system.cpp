@@ -1,0 +1,96 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+
+#include "engine/core/entity.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/skybox.h"
+#include "engine/render/trail_renderer.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(std::shared_ptr<Renderer> renderer) : renderer_(std::move(renderer)) {}
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::collect(World& world, RenderScene& scene) {
+  scene.clearDraws();
+  const RenderSettings* settings = world.findObjectOfType<RenderSettings>();
+  scene.environment = settings ? settings->environment : Environment{};
+  for (MeshRenderer* r : world.findObjectsOfType<MeshRenderer>()) {
+    if (!r->enabled() || !r->mesh()) continue;
+    scene.meshes.push_back({r->mesh(), r->material(), r->transform().localToWorld(), r->entity().layer});
+  }
+  for (Light* l : world.findObjectsOfType<Light>())
+    if (l->enabled()) scene.lights.push_back(l->desc());
+  for (ParticleSystem* p : world.findObjectsOfType<ParticleSystem>())
+    if (p->enabled()) scene.particles.push_back({&p->emitter, p->material.get(), p->entity().layer});
+  for (LineRenderer* l : world.findObjectsOfType<LineRenderer>()) {
+    if (!l->enabled()) continue;
+    scene.strips.push_back({l->line.points(l->transform().localToWorld()), l->material.get(), l->entity().layer});
+  }
+  const float now = static_cast<float>(world.hasEngine() ? world.engine().time.time : 0.0);
+  for (TrailRenderer* t : world.findObjectsOfType<TrailRenderer>())
+    if (t->enabled()) scene.strips.push_back({t->trail.points(now), t->material.get(), t->entity().layer});
+}
+
+void RenderSystem::applyScreen(Engine& engine) {
+  // What the game asks of the screen sets the rendering resolution; the
+  // window keeps the player's size. The value found at the first frame is
+  // the default, not a request.
+  const PixelSize requested{engine.screen.renderWidth, engine.screen.renderHeight};
+  Window* w = renderer_->window();
+  if (!w) {
+    renderer_->setResolution(requested);
+  } else if (!lastRequested_) {
+    lastRequested_ = requested;
+  } else if (requested != *lastRequested_) {
+    lastRequested_ = requested;
+    renderer_->setResolution(requested == w->drawableSize() ? std::nullopt : std::optional<PixelSize>(requested));
+  }
+  if (w) {
+    const PixelSize win = w->drawableSize();
+    engine.screen.width = win.width;
+    engine.screen.height = win.height;
+    engine.screen.fullScreen = w->fullscreen();
+  }
+}
+
+void RenderSystem::render(Engine& engine) {
+  applyScreen(engine);
+  World& world = engine.world();
+  const float dt = engine.time.deltaTime;
+  for (ParticleSystem* p : world.findObjectsOfType<ParticleSystem>())
+    if (p->enabled()) p->simulate(dt);
+  const float now = static_cast<float>(engine.time.time);
+  for (TrailRenderer* t : world.findObjectsOfType<TrailRenderer>())
+    if (t->enabled()) t->trail.update(t->transform().position(), now);
+
+  collect(world, scene_);
+  std::vector<Camera*> cameras;
+  for (Camera* c : world.findObjectsOfType<Camera>())
+    if (c->enabled()) cameras.push_back(c);
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->priority < b->priority; });
+
+  renderer_->beginFrame();
+  const std::shared_ptr<const Material> sceneSky = scene_.environment.sky;
+  for (Camera* c : cameras) {
+    c->runBeforeRender();
+    if (!c->isActiveAndEnabled()) continue;  // a hook may switch it off
+    const Skybox* sky = c->get<Skybox>();
+    scene_.environment.sky = sky && sky->enabled() && sky->material ? sky->material : sceneSky;
+    renderer_->drawCamera(scene_, c->view());
+    c->runAfterRender();
+  }
+  scene_.environment.sky = sceneSky;
+  renderer_->bindScreen();
+  if (overlay) overlay(engine);
+  renderer_->present();
+}
+
+}  // namespace engine
