@@ -22,7 +22,7 @@ std::optional<RgbaImage> decodePng(std::span<const uint8_t> bytes, std::string* 
   RgbaImage out;
   out.width = image.width;
   out.height = image.height;
-  out.pixels.resize(PNG_IMAGE_SIZE(image));
+  out.pixels.resize(pixels * 4);
   if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
     const std::string why = image.message;
     png_image_free(&image);

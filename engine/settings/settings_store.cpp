@@ -29,6 +29,14 @@ bool isDamage(int rc) {
 
 std::string inQuotes(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
+// SQLite's reports may run over several lines; a log line is one line.
+std::string oneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return text;
+}
+
 // A prepared statement that finalises itself.
 class Statement {
  public:
@@ -149,7 +157,7 @@ SettingsStore::OpenResult SettingsStore::openFile(Values& loaded, std::string& p
   std::string check;
   if ((rc = run(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return failed(rc);
   if (check != "ok") {
-    problem = "integrity check: " + check;
+    problem = "integrity check: " + oneLine(check);
     return OpenResult::Damaged;
   }
   std::string columns;

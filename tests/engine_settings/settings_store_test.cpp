@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <random>
 
 #include "engine/core/log.h"
 #include "tests/engine_settings/temp_folder.h"
@@ -225,6 +226,41 @@ TEST(SettingsStore, EveryDamagedFileIsKeptEvenWhenTwoComeInOneSecond) {
   for (const fs::path& p : damagedFilesIn(dir.path())) kept.push_back(testutil::readFile(p));
   std::sort(kept.begin(), kept.end());
   EXPECT_TRUE(kept == (std::vector<std::string>{first, second})) << kept.size() << " files kept";
+}
+
+// Bytes flipped anywhere in a real file: the store either reads what it can or
+// keeps the file aside, and works afterwards either way (sanitizers watch the reads).
+TEST(SettingsStore, FilesCorruptedAtRandomPlacesNeverStopTheStore) {
+  TempFolder source;
+  {
+    SettingsStore store(source.path());
+    for (int i = 0; i < 61; ++i) {
+      if (i % 3 == 0) store.setInt("int" + std::to_string(i), i * 1000);
+      if (i % 3 == 1) store.setFloat("float" + std::to_string(i), i * 0.5f);
+      if (i % 3 == 2) store.setText("text" + std::to_string(i), std::string(i, 'x'));
+    }
+    ASSERT_TRUE(store.save());
+  }
+  const std::string original = testutil::readFile(source.path() / "settings.db");
+  std::mt19937 rng(61);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::string bytes = original;
+    for (int flips = 1 + static_cast<int>(rng() % 8); flips > 0; --flips) {
+      bytes[rng() % bytes.size()] ^= static_cast<char>(1 + rng() % 255);
+    }
+    TempFolder dir;
+    testutil::writeFile(dir.path() / "settings.db", bytes);
+    engine::LogCapture log;
+    SettingsStore store(dir.path());
+    EXPECT_TRUE(store.persistent());
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_LE(damagedFilesIn(dir.path()).size(), 1u);
+    EXPECT_LE(store.list().size(), 61u);
+    store.setInt("after", round);
+    EXPECT_TRUE(store.save());
+    EXPECT_EQ(SettingsStore(dir.path()).getInt("after"), round);
+  }
 }
 
 TEST(SettingsStore, UnreadableRowsReadAsAbsentWithOneLineEachAndTheRestLoads) {
