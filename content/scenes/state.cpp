@@ -1,10 +1,8 @@
-// The login scene (progress load and the character models), the loading screen,
-// and the scenes that the menus, the lobby and the city fill in.
+// The loading screen and the menu character models.
 #include "content/scenes/scenes.h"
 #include "content/ui/builder.h"
 #include "engine/core/engine.h"
 #include "game/state/fluxo_cenas.h"
-#include "game/state/progresso.h"
 
 namespace content {
 
@@ -25,20 +23,6 @@ void registerCharacterModels(Engine& e) {
   }
 }
 
-void buildLogin(World& w) {
-  // The login screen itself (nickname and the character choice panel) joins this
-  // scene with the login screen's component; progress is loaded first.
-  w.create("CarregarDadosSalvos").add<game::CarregarDadosSalvos>();
-  w.create("SelecionarModeloPlayer").add<game::SelecionarModeloPlayer>();
-  Entity& modelos = w.create("Modelos");
-  for (int i = 0; i < kPersonagens; ++i) {
-    Entity& m = w.create("Modelo" + std::to_string(i), &modelos);
-    m.transform().setLocalPosition({-2.4f + 1.6f * static_cast<float>(i), 0, 4});
-    m.transform().setLocalRotation(Quat::euler(0, 180, 0));
-    m.add<game::ValorGameObjeto>().valor = i;
-  }
-}
-
 void buildLoading(World& w) {
   Entity& c = canvas(w);
   fill(c, "Fundo", 0, palette::fundo);
@@ -53,18 +37,5 @@ void buildLoading(World& w) {
   load.slider = refTo(&slider);
   load.texto = refTo(&pct);
 }
-
-// The main menu (banking, level, the lobby panels) is built with the menus.
-void buildMainMenu(World& w) {
-  Entity& c = canvas(w);
-  fill(c, "Fundo", 0, palette::fundo);
-}
-
-// The free-roam city is built with the city; until then the scene is empty.
-void buildLevel02(World&) {}
-// The race reward screen comes with the race.
-void buildTelaBonus(World&) {}
-// The settings menu comes with the menus.
-void buildMenuConfiguracao(World&) {}
 
 }  // namespace content
