@@ -27,6 +27,7 @@ struct WavLayout {
   uint16_t bits = 16;
   std::vector<uint8_t> data;
   bool extraChunkFirst = false;  // an odd-sized chunk before the format, padded to even
+  bool extensible = false;       // the extensible format chunk, carrying `format` in its sub-format
 };
 
 std::vector<uint8_t> build(const WavLayout& w) {
@@ -40,13 +41,21 @@ std::vector<uint8_t> build(const WavLayout& w) {
     b.insert(b.end(), {'a', 'b', 'c', 0});
   }
   putTag(b, "fmt ");
-  put32(b, 16);
-  put16(b, w.format);
+  put32(b, w.extensible ? 40 : 16);
+  put16(b, w.extensible ? 0xFFFE : w.format);
   put16(b, w.channels);
   put32(b, w.rate);
   put32(b, w.rate * w.channels * (w.bits / 8));
   put16(b, w.channels * (w.bits / 8));
   put16(b, w.bits);
+  if (w.extensible) {
+    put16(b, 22);      // extension size
+    put16(b, w.bits);  // valid bits
+    put32(b, w.channels == 2 ? 3 : 4);  // speaker mask
+    put16(b, w.format);  // the sub-format GUID starts with the plain format tag
+    const uint8_t rest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    b.insert(b.end(), rest, rest + 14);
+  }
   putTag(b, "data");
   put32(b, static_cast<uint32_t>(w.data.size()));
   b.insert(b.end(), w.data.begin(), w.data.end());
@@ -80,6 +89,8 @@ TEST(AudioWav, DecodesTheFormatsItAccepts) {
       {"stereo 8-bit", {.channels = 2, .bits = 8, .data = {128, 0}}, 2, {0, -32768}},
       {"mono float, clamped", {.format = 3, .bits = 32, .data = floats}, 1, {16384, -32767, 32767}},
       {"padded chunk before the format", {.data = pcm16({7}), .extraChunkFirst = true}, 1, {7}},
+      {"extensible stereo 16-bit", {.channels = 2, .data = pcm16({3, -3}), .extensible = true}, 2, {3, -3}},
+      {"extensible float", {.format = 3, .bits = 32, .data = floats, .extensible = true}, 1, {16384, -32767, 32767}},
       {"partial last frame dropped", {.channels = 2, .data = pcm16({1, 2, 3})}, 2, {1, 2}},
   };
   for (const auto& c : cases) {
@@ -134,6 +145,7 @@ TEST(AudioWav, RefusesMalformedFiles) {
       {"compressed format", build({.format = 2, .data = pcm16({1})})},
       {"no samples", build({.data = {}})},
       {"format chunk too short", patched(good, 16, 8)},
+      {"extensible, compressed sub-format", build({.format = 2, .data = pcm16({1}), .extensible = true})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
