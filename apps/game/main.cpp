@@ -16,26 +16,59 @@
 #include "engine/device/data_folder.h"
 #include "engine/device/language.h"
 #include "engine/settings/settings_store.h"
+#include "engine/audio/audio_system.h"
+#include "engine/device/device_services.h"
+#include "engine/input_devices/input_devices.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
+#include "engine/window/window.h"
+
+#include <SDL2/SDL.h>
+#include <chrono>
+#include <thread>
 
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
+// The platform layers of one game process, in frame order.
+struct Platform {
+  std::unique_ptr<engine::ScriptRunner> script;
+  std::unique_ptr<engine::InputDevices> devices;
+  engine::UiSystem ui;
+  engine::DeviceServices device;
+  engine::PhysicsSystem physics;
+  std::unique_ptr<engine::AudioSystem> audio;
+  std::unique_ptr<engine::RenderSystem> rendering;
+
+  void attach(engine::Engine& e) {
+    for (engine::System* s : std::initializer_list<engine::System*>{script.get(), devices.get(), &ui, &device, &physics,
+                                                                     audio.get(), rendering.get()})
+      if (s) e.addSystem(s);
+  }
+  void detach(engine::Engine& e) {
+    for (engine::System* s : std::initializer_list<engine::System*>{script.get(), devices.get(), &ui, &device, &physics,
+                                                                     audio.get(), rendering.get()})
+      if (s) e.removeSystem(s);
+  }
+};
+
 int run(const app::Options& o) {
   engine::EngineConfig config;
-  config.headless = true;  // the window joins when the renderer does
   config.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::random_device{}());
   config.language = engine::chooseLanguage(o.language);
-  engine::Engine engine(config);
 
   if (o.listScenes) {
-    content::registerGameContent(engine);
-    for (int i = 0; i < engine.scenes.count(); ++i) std::printf("%d\t%s\n", i, engine.scenes.nameAt(i)->c_str());
+    engine::Engine lister(config);
+    content::registerGameContent(lister);
+    for (int i = 0; i < lister.scenes.count(); ++i) std::printf("%d\t%s\n", i, lister.scenes.nameAt(i)->c_str());
     return 0;
   }
 
-  std::unique_ptr<engine::ScriptRunner> script;
+  Platform platform;
   if (!o.script.empty()) {
     std::ifstream in(o.script);
     if (!in) {
@@ -49,11 +82,37 @@ int run(const app::Options& o) {
       std::fprintf(stderr, "game: %s\n", parsed.error.c_str());
       return 2;
     }
-    script = std::make_unique<engine::ScriptRunner>(std::move(parsed.commands));
-    engine.addSystem(script.get());
+    platform.script = std::make_unique<engine::ScriptRunner>(std::move(parsed.commands));
   }
-  engine::UiSystem ui;
-  engine.addSystem(&ui);
+
+  // The window, unless headless was asked for or no display can be had.
+  engine::RendererConfig rc;
+  rc.headless = o.headless;
+  rc.window.title = "Cidade Aberta";
+  rc.window.fullscreen = o.fullscreen;
+  std::shared_ptr<engine::Renderer> renderer = engine::Renderer::create(rc);
+  if (!renderer) {
+    engine::log("game: no window could be opened; running headless");
+    rc.headless = true;
+    renderer = engine::Renderer::create(rc);
+  }
+  config.headless = renderer->headless();
+  engine::Engine engine(config);
+  platform.rendering = std::make_unique<engine::RenderSystem>(renderer);
+  platform.audio = std::make_unique<engine::AudioSystem>(config.headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device);
+  if (!config.headless) {
+    platform.devices = std::make_unique<engine::InputDevices>(engine.input);
+    platform.devices->openGamepads();
+  }
+  if (platform.script) {
+    engine::RenderSystem* r = platform.rendering.get();
+    platform.script->screenshot = [r](const std::string& file) { r->screenshot(file); };
+    platform.script->velocityOf = [](engine::Entity& e) -> std::optional<engine::Vec3> {
+      if (auto* rb = e.get<engine::Rigidbody>()) return rb->velocity();
+      return std::nullopt;
+    };
+  }
+  platform.attach(engine);
 
   engine::SettingsStore store(engine::playerDataFolder(o.dataDir));
   engine.settings = &store;
@@ -62,16 +121,38 @@ int run(const app::Options& o) {
   const std::string first = o.scene.empty() ? *engine.scenes.nameAt(0) : o.scene;
   if (!engine.loadScene(first)) {
     std::fprintf(stderr, "game: there is no scene \"%s\" (see game --list-scenes)\n", first.c_str());
+    platform.detach(engine);
     return 2;
   }
-  engine::log(std::string("game: headless, language ") + std::string(engine::languageCode(engine.language)));
-  // The first frame starts the first scene.
+  engine::log(std::string("game: ") + (config.headless ? "headless" : "window") + ", language " +
+              std::string(engine::languageCode(engine.language)));
+
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
   while (!engine.quitRequested()) {
-    engine.frame(kHeadlessFrame);
+    float dt = kHeadlessFrame;
+    if (engine::Window* w = renderer->window()) {
+      // Real time, events first, capped at the frame rate the game asks for.
+      w->pumpEvents([&](const SDL_Event& ev) {
+        if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) w->toggleFullscreen();
+        platform.devices->handle(ev, engine);
+      });
+      if (w->quitRequested()) break;
+      const auto now = clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+    engine.frame(dt);
     if (o.maxSeconds > 0 && engine.time.unscaledTime + 1e-9 >= o.maxSeconds) break;
+    if (renderer->window() && engine.screen.targetFrameRate > 0) {
+      const auto budget = std::chrono::duration<double>(1.0 / engine.screen.targetFrameRate);
+      const auto spent = clock::now() - last;
+      if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
   }
-  if (script && script->failed()) return 3;
-  return 0;
+  const bool failed = platform.script && platform.script->failed();
+  platform.detach(engine);
+  return failed ? 3 : 0;
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.settingsArgs.push_back(a);
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
     } else if (a == "--script") {
       if (!value(o.script)) return r;
     } else if (a == "--lang") {
@@ -74,6 +76,7 @@ std::string helpText() {
          "\n"
          "options:\n"
          "  --headless          run without a window (and without sound)\n"
+         "  --fullscreen        start in full screen (F11 switches at any time)\n"
          "  --script FILE       drive the game from a script of input\n"
          "  --lang pt|es|en     the language of the texts (default: the system's)\n"
          "  --data-dir DIR      where progress and settings are kept (default: $XDG_DATA_HOME/opencity)\n"

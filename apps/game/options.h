@@ -11,6 +11,7 @@ namespace app {
 
 struct Options {
   bool headless = false;
+  bool fullscreen = false;
   std::string script;
   std::optional<engine::Language> language;
   std::string dataDir;
