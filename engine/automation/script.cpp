@@ -99,8 +99,8 @@ ScriptParse parseScript(const std::string& text) {
         out.error = "script line " + std::to_string(lineNo) + ": type needs a path and a text";
         return out;
       }
-    } else if (c.verb == "click" || c.verb == "dump") {
-      // The rest of the line: labels and names may hold spaces.
+    } else if (c.verb == "click" || c.verb == "dump" || c.verb == "press" || c.verb == "hold" || c.verb == "release") {
+      // The rest of the line: labels, names and keys ("left shift") may hold spaces.
       std::string rest;
       std::getline(words, rest);
       rest = trim(rest);
