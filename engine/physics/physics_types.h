@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/events.h"  // ContactPoint
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
 #include "engine/physics/slot_map.h"
@@ -84,12 +85,6 @@ struct ColliderSettings {
   uint64_t user = 0;  // opaque: the entity or component the collider belongs to
 };
 
-struct ContactPoint {
-  Vec3 point;
-  Vec3 normal;  // points from the other collider toward this one
-  float separation = 0;
-};
-
 enum class ContactPhase { Enter, Stay, Exit };
 
 // One collider pair seen from `self`'s side.
@@ -98,7 +93,7 @@ struct CollisionEvent {
   ColliderId self, other;
   BodyId selfBody, otherBody;  // null for a static collider
   uint64_t selfUser = 0, otherUser = 0;
-  std::vector<ContactPoint> contacts;  // empty on exit
+  std::vector<ContactPoint> contacts;  // normals point from other toward self; empty on exit
   Vec3 impulse;           // total impulse of the step on self, along the normals
   Vec3 relativeVelocity;  // other's velocity minus self's, before the step
 };

@@ -198,7 +198,7 @@ void PhysicsWorldImpl::rebuildBody(BodyId id) {
   b->compound = std::move(compound);
   applyMass(*b);
   setBodyPose(*b, pose);
-  world.addRigidBody(b->rigid.get());
+  if (b->simulated) world.addRigidBody(b->rigid.get());
   b->rigid->activate(true);
 }
 
@@ -660,6 +660,23 @@ void PhysicsWorld::addTorque(BodyId body, Vec3 torque, ForceMode mode) {
 
 void PhysicsWorld::addRelativeTorque(BodyId body, Vec3 localTorque, ForceMode mode) {
   addTorque(body, pose(body).rotation * localTorque, mode);
+}
+
+void PhysicsWorld::setSimulated(BodyId body, bool on) {
+  BodyRec* b = impl_->bodies.get(body);
+  if (!b || b->simulated == on) return;
+  b->simulated = on;
+  if (on) {
+    impl_->world.addRigidBody(b->rigid.get());
+    b->rigid->activate(true);
+  } else if (b->rigid->isInWorld()) {
+    impl_->world.removeRigidBody(b->rigid.get());
+  }
+}
+
+bool PhysicsWorld::simulated(BodyId body) const {
+  const BodyRec* b = impl_->bodies.get(body);
+  return b && b->simulated;
 }
 
 bool PhysicsWorld::sleeping(BodyId body) const {

@@ -72,6 +72,11 @@ class PhysicsWorld {
   void addTorque(BodyId body, Vec3 torque, ForceMode mode = ForceMode::Force);
   void addRelativeTorque(BodyId body, Vec3 localTorque, ForceMode mode = ForceMode::Force);
 
+  // A body taken out of the simulation (its owner inactive) keeps its state and collides
+  // with nothing until it is put back.
+  void setSimulated(BodyId body, bool simulated);
+  bool simulated(BodyId body) const;
+
   bool sleeping(BodyId body) const;
   void wakeUp(BodyId body);
 

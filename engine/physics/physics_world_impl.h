@@ -38,6 +38,7 @@ struct BodyRec {
   uint32_t layerBits = 0;    // layers of its enabled solid colliders
   uint32_t collideMask = 0;  // layers those collide with
   Vec3 preStepVelocity;
+  bool simulated = true;
   bool moveTarget = false;
   Pose target;  // kinematic move target for the next step
 };

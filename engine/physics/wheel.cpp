@@ -75,7 +75,7 @@ void PhysicsWorldImpl::stepWheels(float dt) {
     if (demand) b.rigid->activate(true);
     distributeSprungMass(*this, b);
     const Pose bodyP = bodyPose(b);
-    const bool simulate = b.rigid->isActive() && !b.settings.kinematic;
+    const bool simulate = b.simulated && b.rigid->isActive() && !b.settings.kinematic;
     const float speed = b.rigid->getLinearVelocity().length();
     const int steps = std::clamp(speed < b.substeps.speedThreshold ? b.substeps.stepsBelow : b.substeps.stepsAbove, 1, 100);
     const float h = dt / static_cast<float>(steps);
