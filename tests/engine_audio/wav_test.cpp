@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "engine/audio/wav.h"
 
@@ -153,6 +154,37 @@ TEST(AudioWav, RefusesMalformedFiles) {
     EXPECT_EQ(r.clip, nullptr);
     EXPECT_FALSE(r.error.empty());
   }
+}
+
+TEST(AudioWav, DamagedFilesNeverCrashAndWhatIsAcceptedIsWhole) {
+  // Random damage to the header and chunk sizes, and random truncation, of valid files;
+  // the sanitizers catch any read past the bytes.
+  const std::vector<uint8_t> originals[] = {
+      build({.channels = 2, .data = pcm16({1, 2, 3, 4, 5, 6}), .extraChunkFirst = true}),
+      build({.format = 3, .bits = 32, .data = std::vector<uint8_t>(16, 0), .extensible = true}),
+  };
+  std::mt19937 random(7);
+  int accepted = 0;
+  for (const auto& original : originals) {
+    for (int round = 0; round < 3000; ++round) {
+      std::vector<uint8_t> bytes = original;
+      const int flips = 1 + static_cast<int>(random() % 4);
+      for (int i = 0; i < flips; ++i) bytes[random() % std::min<size_t>(bytes.size(), 72)] = static_cast<uint8_t>(random());
+      if (random() % 3 == 0) bytes.resize(random() % bytes.size());
+      const WavResult r = decodeWav(bytes, "x");
+      if (!r.clip) {
+        EXPECT_FALSE(r.error.empty());
+        continue;
+      }
+      ++accepted;
+      EXPECT_TRUE(r.clip->channels == 1 || r.clip->channels == 2);
+      EXPECT_GT(r.clip->sampleRate, 0);
+      EXPECT_GT(r.clip->frames(), 0);
+      EXPECT_EQ(r.clip->samples.size() % r.clip->channels, 0u);
+      EXPECT_LE(r.clip->samples.size(), bytes.size());  // no sample made up beyond the data
+    }
+  }
+  EXPECT_GT(accepted, 0);  // damage outside what matters is tolerated
 }
 
 TEST(AudioWav, LoadsFilesNamedAfterThemselves) {
