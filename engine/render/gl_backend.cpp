@@ -630,11 +630,8 @@ void GlBackend::bindScreen(PixelSize screen) {
 
 void GlBackend::present(Window& window, PixelSize screen) {
   const PixelSize out = window.drawableSize();
-  // Fit the frame into the window, keeping its aspect (bars on the sides or top and bottom).
-  const float scale = std::min(static_cast<float>(out.width) / screen.width,
-                               static_cast<float>(out.height) / screen.height);
-  const int w = static_cast<int>(screen.width * scale), h = static_cast<int>(screen.height * scale);
-  const int x = (out.width - w) / 2, y = (out.height - h) / 2;
+  const FrameFit fit = fitFrame(screen, out);
+  const int w = fit.width, h = fit.height, x = fit.x, y = fit.y;  // centred, so the flip to GL's origin is the same
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, out.width, out.height);
   glClearColor(0, 0, 0, 1);

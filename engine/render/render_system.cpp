@@ -12,10 +12,13 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/skybox.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/render/ui_drawer.h"
 
 namespace engine {
 
-RenderSystem::RenderSystem(std::shared_ptr<Renderer> renderer) : renderer_(std::move(renderer)) {}
+RenderSystem::RenderSystem(std::shared_ptr<Renderer> renderer) : renderer_(std::move(renderer)) {
+  if (!renderer_->headless()) ui_ = std::make_unique<UiDrawer>(*renderer_);
+}
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::collect(World& world, RenderScene& scene) {
@@ -79,16 +82,20 @@ void RenderSystem::render(Engine& engine) {
 
   renderer_->beginFrame();
   const std::shared_ptr<const Material> sceneSky = scene_.environment.sky;
+  std::optional<CameraView> screenCamera;  // the last one drawn to the screen
   for (Camera* c : cameras) {
     c->runBeforeRender();
     if (!c->isActiveAndEnabled()) continue;  // a hook may switch it off
     const Skybox* sky = c->get<Skybox>();
     scene_.environment.sky = sky && sky->enabled() && sky->material ? sky->material : sceneSky;
-    renderer_->drawCamera(scene_, c->view());
+    const CameraView view = c->view();
+    renderer_->drawCamera(scene_, view);
+    if (!view.target) screenCamera = view;
     c->runAfterRender();
   }
   scene_.environment.sky = sceneSky;
   renderer_->bindScreen();
+  if (ui_) ui_->draw(engine, screenCamera ? &*screenCamera : nullptr);
   if (overlay) overlay(engine);
   renderer_->present();
 }

@@ -2,8 +2,9 @@
 // Draws the live world every frame: the frame's rendering step collects the
 // enabled renderers, lights, particle systems, lines and trails of active
 // entities at their world poses, and draws every enabled camera from low to
-// high priority (higher ones end on top), then the UI over the screen, then
-// shows the frame. Headless, particles and trails still simulate and the
+// high priority (higher ones end on top), then the UI over the screen (world
+// canvases through the highest-priority camera that draws to the screen),
+// then shows the frame. Headless, particles and trails still simulate and the
 // cameras are still walked (their hooks run), but nothing is drawn.
 //
 //   RenderSystem rendering(Renderer::create(config));
@@ -20,6 +21,7 @@
 namespace engine {
 
 class Camera;
+class UiDrawer;
 
 class RenderSystem : public System {
  public:
@@ -27,6 +29,8 @@ class RenderSystem : public System {
   ~RenderSystem() override;
 
   Renderer& renderer() { return *renderer_; }
+  // Draws the UI state (null when headless).
+  UiDrawer* ui() { return ui_.get(); }
   // Draws over the screen after the cameras, before the frame is shown (the UI).
   std::function<void(Engine&)> overlay;
 
@@ -42,6 +46,7 @@ class RenderSystem : public System {
  private:
   void applyScreen(Engine& engine);
   std::shared_ptr<Renderer> renderer_;
+  std::unique_ptr<UiDrawer> ui_;  // after renderer_: goes first
   RenderScene scene_;
   std::optional<PixelSize> lastRequested_;
 };

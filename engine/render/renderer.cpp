@@ -7,6 +7,13 @@
 
 namespace engine {
 
+FrameFit fitFrame(PixelSize frame, PixelSize window) {
+  const float scale = std::min(static_cast<float>(window.width) / static_cast<float>(std::max(frame.width, 1)),
+                               static_cast<float>(window.height) / static_cast<float>(std::max(frame.height, 1)));
+  const int w = static_cast<int>(frame.width * scale), h = static_cast<int>(frame.height * scale);
+  return {(window.width - w) / 2, (window.height - h) / 2, w, h};
+}
+
 std::unique_ptr<Renderer> Renderer::create(const RendererConfig& config) {
   std::unique_ptr<Renderer> r(new Renderer());
   r->headlessScreen_ = config.headlessScreen;
@@ -36,6 +43,15 @@ PixelSize Renderer::screenSize() const {
 void Renderer::setResolution(std::optional<PixelSize> size) {
   if (size) size = PixelSize{std::max(size->width, 1), std::max(size->height, 1)};
   resolution_ = size;
+}
+
+Vec2 Renderer::windowToScreen(Vec2 p) const {
+  if (!window_) return p;
+  const PixelSize win = window_->size();
+  const PixelSize screen = screenSize();
+  const FrameFit fit = fitFrame(screen, win);
+  if (fit.width <= 0 || fit.height <= 0) return p;
+  return {(p.x - fit.x) * screen.width / fit.width, (p.y - fit.y) * screen.height / fit.height};
 }
 
 void Renderer::beginFrame() {

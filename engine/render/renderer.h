@@ -35,6 +35,13 @@ struct RenderStats {
 
 class GlBackend;
 
+// Where a frame of one size sits in a window of another: scaled to fit,
+// keeping its aspect, centred (bars on two sides). Top-left origin.
+struct FrameFit {
+  int x, y, width, height;
+};
+FrameFit fitFrame(PixelSize frame, PixelSize window);
+
 class Renderer {
  public:
   // A windowed renderer, or null (with a log line) when no window or GL 3.3
@@ -52,6 +59,12 @@ class Renderer {
   // Renders at a fixed size (scaled into the window), or follows the window again.
   void setResolution(std::optional<PixelSize> size);
   std::optional<PixelSize> resolution() const { return resolution_; }
+
+  // Where a point of the window (window coordinates, origin top-left, as SDL
+  // reports the mouse and touches) falls on the screen (pixels, origin
+  // top-left): the frame is fitted into the window keeping its aspect.
+  // Headless, the point is returned as it is.
+  Vec2 windowToScreen(Vec2 windowPoint) const;
 
   // Starts a frame: frees GPU copies of released resources and clears the screen to black.
   void beginFrame();

@@ -1,6 +1,5 @@
 // Draws real frames through OpenGL (software Mesa under Xvfb) and checks the
 // pictures.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,61 +14,19 @@
 #include "engine/render/render_system.h"
 #include "engine/render/mesh_generators.h"
 #include "engine/render/renderer.h"
-#include "tests/engine_render/virtual_display.h"
-
-// Mesa, X11 and SDL keep some process-lifetime allocations that are not ours.
-// The GL driver is kept loaded to the end so that the leak report can name it.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libGLX_mesa\nleak:libGL.so\nleak:libGLdispatch\nleak:libX11\nleak:libxcb\nleak:libSDL2\n"
-         "leak:swrast_dri\nleak:libLLVM\nleak:libdbus\n";
-}
-void keepGlDriverLoaded() {
-  for (const char* lib : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libGLX_mesa.so.0"}) dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
-}
+#include "tests/engine_render/gl_fixture.h"
 
 namespace engine {
 namespace {
 
 constexpr PixelSize kSize{320, 180};
 
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb at(const RgbaImage& img, int x, int y) {
-  const uint8_t* p = &img.pixels[(static_cast<size_t>(y) * img.width + x) * 4];
-  return {p[0], p[1], p[2]};
-}
-Rgb at(const RgbaImage& img, Vec3 screenPoint) {
-  return at(img, static_cast<int>(screenPoint.x), static_cast<int>(screenPoint.y));
-}
-bool near(Rgb a, Rgb b, int tolerance = 6) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-int brightness(Rgb c) { return c.r + c.g + c.b; }
-std::ostream& operator<<(std::ostream& o, Rgb c) { return o << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
-
-class GlRender : public ::testing::Test {
+class GlRender : public testing::GlFixture {
  protected:
-  static void SetUpTestSuite() {
-    keepGlDriverLoaded();
-    display_ = new testing::VirtualDisplay();
-    if (!display_->error().empty()) return;
-    RendererConfig config;
-    config.window.width = kSize.width;
-    config.window.height = kSize.height;
-    config.window.vsync = false;
-    config.window.hidden = true;
-    renderer_ = Renderer::create(config);
-  }
-  static void TearDownTestSuite() {
-    renderer_.reset();
-    delete display_;
-    display_ = nullptr;
-  }
   void SetUp() override {
-    ASSERT_TRUE(display_->error().empty()) << display_->error();
-    ASSERT_NE(renderer_, nullptr) << "no OpenGL 3.3 window on the virtual display";
+    GlFixture::SetUp();
+    if (HasFatalFailure()) return;
+    renderer_ = renderer();
     renderer_->setResolution(kSize);
   }
   RgbaImage frame(const RenderScene& scene, std::vector<CameraView> cameras) {
@@ -86,12 +43,8 @@ class GlRender : public ::testing::Test {
     return cam;
   }
 
-  static testing::VirtualDisplay* display_;
-  static std::shared_ptr<Renderer> renderer_;
+  std::shared_ptr<Renderer> renderer_;
 };
-
-testing::VirtualDisplay* GlRender::display_ = nullptr;
-std::shared_ptr<Renderer> GlRender::renderer_;
 
 // A red box on green ground under the sky, seen from the front and above.
 struct BoxScene {
@@ -280,6 +233,11 @@ TEST_F(GlRender, ScreenshotsFollowTheRenderingResolution) {
   const RgbaImage img = renderer_->readScreen();
   EXPECT_EQ(img.width, 160u);
   EXPECT_EQ(img.height, 72u);
+  // The 320 x 180 window shows the 160 x 72 frame as 320 x 144 between bars of 18.
+  const Vec2 p = renderer_->windowToScreen({160, 90});
+  EXPECT_NEAR(p.x, 80, 1e-3f);
+  EXPECT_NEAR(p.y, 36, 1e-3f);
+  EXPECT_NEAR(renderer_->windowToScreen({0, 18}).y, 0, 1e-3f);
   renderer_->setResolution(std::nullopt);
   frame(s.scene, {s.camera});
   EXPECT_EQ(static_cast<int>(renderer_->readScreen().width), renderer_->window()->drawableSize().width);

@@ -48,3 +48,34 @@ TEST(HeadlessRenderer, KeepsStateDrawsNothingAndSkipsScreenshots) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(FrameFit, ScalesIntoTheWindowKeepingTheAspect) {
+  struct Case {
+    const char* name;
+    PixelSize frame, window;
+    FrameFit fit;
+  };
+  const Case cases[] = {
+      {"same size", {1280, 720}, {1280, 720}, {0, 0, 1280, 720}},
+      {"half size, scaled up", {640, 360}, {1280, 720}, {0, 0, 1280, 720}},
+      {"narrower frame: bars left and right", {960, 720}, {1280, 720}, {160, 0, 960, 720}},
+      {"wider frame: bars top and bottom", {960, 432}, {1280, 720}, {0, 72, 1280, 576}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FrameFit f = fitFrame(c.frame, c.window);
+    EXPECT_EQ(f.x, c.fit.x);
+    EXPECT_EQ(f.y, c.fit.y);
+    EXPECT_EQ(f.width, c.fit.width);
+    EXPECT_EQ(f.height, c.fit.height);
+  }
+  RendererConfig config;
+  config.headless = true;
+  EXPECT_EQ(Renderer::create(config)->windowToScreen({12, 34}), (Vec2{12, 34}));
+}
+
+}  // namespace
+}  // namespace engine
