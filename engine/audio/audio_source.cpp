@@ -1,8 +1,11 @@
 #include "engine/audio/audio_source.h"
 
+#include <cmath>
+
 #include "engine/audio/audio_system.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/math/scalar.h"
 
 namespace engine {
 
@@ -32,6 +35,9 @@ std::shared_ptr<AudioDevice> AudioSource::synced() {
   if (!d) return nullptr;
   SourceSettings* s = d->settings(handle_);
   if (!s) return nullptr;
+  // Volume and blend hold 0..1, as a reader of the field expects after it is written.
+  volume = std::isfinite(volume) ? clamp01(volume) : 0.0f;
+  spatialBlend = std::isfinite(spatialBlend) ? clamp01(spatialBlend) : 0.0f;
   s->clip = clip;
   s->volume = volume;
   s->pitch = pitch;

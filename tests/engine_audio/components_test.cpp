@@ -65,6 +65,13 @@ TEST_F(AudioScene, EnablingPlaysOnStartAndDisablingOrDeactivatingStops) {
   gear.pitch = 2.0f;
   frames(1);
   EXPECT_NEAR(gear.playbackTime(), 1.0 / 64 + 2.0 / 64, 1e-9);
+
+  // A volume faded below zero, or pushed above one, reads back clamped.
+  gear.volume = -0.3f;
+  engineSound.volume = 4.0f;
+  frames(1);
+  EXPECT_FLOAT_EQ(gear.volume, 0.0f);
+  EXPECT_FLOAT_EQ(engineSound.volume, 1.0f);
 }
 
 TEST_F(AudioScene, SourcesGoWithTheirEntity) {
