@@ -25,6 +25,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 #include "engine/window/window.h"
+#include "net/server/room_server.h"
 
 #include <SDL2/SDL.h>
 #include <chrono>
@@ -117,6 +118,30 @@ int run(const app::Options& o) {
   engine::SettingsStore store(engine::playerDataFolder(o.dataDir));
   engine.settings = &store;
   content::registerGameContent(engine);
+
+  // The room server: --server, else the "servidor" setting, else one inside this process.
+  std::string serverHost;
+  uint16_t serverPort = 0;
+  std::unique_ptr<net::RoomServer> embedded;
+  const std::string configured = !o.server.empty() ? o.server : store.getText("servidor");
+  if (!configured.empty() && app::parseServerAddress(configured, serverHost, serverPort)) {
+    engine::log("game: room server " + serverHost + ":" + std::to_string(serverPort));
+  } else {
+    if (!configured.empty()) engine::log("game: the \"servidor\" setting is not HOST:PORT; playing on this machine");
+    net::ServerConfig sc;
+    sc.bindAddress = "127.0.0.1";
+    sc.log = [](const std::string& line) { engine::log("roomserver: " + line); };
+    embedded = std::make_unique<net::RoomServer>(sc);
+    std::string why;
+    if (embedded->start(&why)) {
+      serverHost = "127.0.0.1";
+      serverPort = embedded->port();
+      engine::log("game: room server inside the game on 127.0.0.1:" + std::to_string(serverPort));
+    } else {
+      engine::log("game: the room server inside the game could not start: " + why);
+      embedded.reset();
+    }
+  }
 
   const std::string first = o.scene.empty() ? *engine.scenes.nameAt(0) : o.scene;
   if (!engine.loadScene(first)) {

@@ -56,6 +56,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (!number(v, o.maxSeconds) || o.maxSeconds < 0) { r.error = "--max-seconds takes a number of seconds (not \"" + v + "\")"; return r; }
     } else if (a == "--scene") {
       if (!value(o.scene)) return r;
+    } else if (a == "--server") {
+      if (!value(o.server)) return r;
+      std::string host;
+      uint16_t port = 0;
+      if (!parseServerAddress(o.server, host, port)) { r.error = "--server takes HOST:PORT (not \"" + o.server + "\")"; return r; }
     } else if (a == "--list-scenes") {
       o.listScenes = true;
     } else if (a == "--help" || a == "-h") {
@@ -66,6 +71,17 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
   }
   return r;
+}
+
+bool parseServerAddress(const std::string& text, std::string& host, uint16_t& port) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  host = text.substr(0, colon);
+  unsigned value = 0;
+  const std::string p = text.substr(colon + 1);
+  if (!number(p, value) || value == 0 || value > 65535) return false;
+  port = static_cast<uint16_t>(value);
+  return true;
 }
 
 std::string helpText() {
@@ -83,6 +99,8 @@ std::string helpText() {
          "  --seed N            fix the random source\n"
          "  --max-seconds S     quit after S seconds of game time\n"
          "  --scene NAME        start at the named scene\n"
+         "  --server HOST:PORT  play on a dedicated room server (default: the \"servidor\" setting,\n"
+         "                      else a room server inside the game, on this machine)\n"
          "  --list-scenes       print the scenes with their build indices and quit\n"
          "  --help              this text\n"
          "\n"

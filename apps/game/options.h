@@ -19,6 +19,7 @@ struct Options {
   bool seedGiven = false;
   double maxSeconds = 0;  // 0: no limit
   std::string scene;
+  std::string server;  // HOST:PORT of a dedicated room server; empty: the setting, else an embedded one
   bool listScenes = false;
   bool help = false;
   std::vector<std::string> settingsArgs;  // "game settings ..." when not empty
@@ -31,6 +32,8 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(const std::vector<std::string>& args);
+// Splits HOST:PORT; false when it is not one.
+bool parseServerAddress(const std::string& text, std::string& host, uint16_t& port);
 std::string helpText();
 
 }  // namespace app
