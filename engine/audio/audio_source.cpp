@@ -65,7 +65,10 @@ void AudioSource::onDestroy() {
   handle_ = {};
 }
 
-void AudioSource::lateUpdate() { synced(); }
+void AudioSource::lateUpdate() {
+  // An idle source is brought up to date when it next plays.
+  if (isPlaying()) synced();
+}
 
 void AudioSource::play() {
   if (auto d = synced()) d->play(handle_);

@@ -1,6 +1,6 @@
 #pragma once
 // A sound source on an entity. Its fields are read by the device when the source
-// plays and after every late update, together with the entity's world position (volume
+// plays and after every late update while it plays, with the entity's world position (volume
 // and spatial blend are clamped to 0..1 there, in the fields too); the
 // source is created with the component and destroyed with it. Enabling the component
 // (or activating its entity) plays the clip when playOnStart is set; disabling stops it.
