@@ -80,7 +80,14 @@ void AudioDevice::startVoice(Voice& v, const ClipRef& clip, bool loop, float vol
 void AudioDevice::play(AudioSourceHandle h) {
   Slot* s = slot(h);
   if (!s || !s->enabled) return;
+  restartMotion(h, *s);
   startVoice(s->voice, s->settings.clip, s->settings.loop, 1.0f);
+}
+
+void AudioDevice::restartMotion(AudioSourceHandle h, Slot& s) {
+  // An idle source's position is not kept up to date: how far it moved while silent
+  // is no speed to shift its pitch by.
+  if (!isPlaying(h)) s.hasLastPosition = false;
 }
 
 void AudioDevice::stop(AudioSourceHandle h) {
@@ -107,8 +114,9 @@ AudioDevice::OneShot& AudioDevice::takeOneShot() {
 }
 
 void AudioDevice::playOneShot(AudioSourceHandle h, const ClipRef& clip, float volumeScale) {
-  const Slot* s = slot(h);
+  Slot* s = slot(h);
   if (!s || !s->enabled || !clip) return;
+  restartMotion(h, *s);
   OneShot& o = takeOneShot();
   o.owner = h;
   o.startedAt = time_;

@@ -125,6 +125,7 @@ class AudioDevice {
   float pitchOf(const SourceSettings& s, Vec3 velocity) const;
   VoiceOutput output(uint64_t key, const Voice& v, const SourceSettings& s, Vec3 velocity) const;
   void stopOneShotsOf(AudioSourceHandle h);
+  void restartMotion(AudioSourceHandle h, Slot& s);
   OneShot& takeOneShot();
   void startVoice(Voice& v, const ClipRef& clip, bool loop, float volumeScale);
 

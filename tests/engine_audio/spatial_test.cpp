@@ -70,6 +70,16 @@ TEST(AudioSpatial, TheDeviceMixesBlendDistanceAndMovement) {
   EXPECT_GT(d.playbackTime(spatial), d.playbackTime(flat));
   d.settings(spatial)->dopplerLevel = 0.0f;
   EXPECT_FLOAT_EQ(d.mix()[1].pitch, 1.0f);
+
+  // A source that moved while silent starts at its own pitch.
+  const auto idle = d.createSource({.clip = clip, .spatialBlend = 1.0f, .position = {20, 0, 0}});
+  d.advance(0.1);
+  d.settings(idle)->position = {10, 0, 0};
+  d.play(idle);
+  d.advance(0.1);
+  const auto last = d.mix();
+  ASSERT_EQ(last.size(), 4u);
+  EXPECT_FLOAT_EQ(last[3].pitch, 1.0f);
 }
 
 }  // namespace
