@@ -466,8 +466,15 @@ void GlBackend::drawMeshes(const Frame& f, const RenderScene& scene, bool transp
     items.push_back({&d, dot(centre - f.eye, f.forward)});
   }
   if (items.empty()) return;
-  if (transparent)
+  if (transparent) {
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  } else {
+    // Opaque draws grouped by material, then mesh: fewer state changes.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      if (a.draw->material != b.draw->material) return std::less<const Material*>()(a.draw->material, b.draw->material);
+      return a.draw->mesh->gpuId() < b.draw->mesh->gpuId();
+    });
+  }
 
   glUseProgram(mesh_.id);
   glUniformMatrix4fv(mesh_.viewProj, 1, GL_FALSE, f.viewProj.data());
@@ -513,12 +520,15 @@ void GlBackend::drawMeshes(const Frame& f, const RenderScene& scene, bool transp
   glUniform3fv(mesh_.pointColor, kMaxPointLights, pointColor.data());
 
   const Material* lastMaterial = nullptr;
+  const GpuMesh* lastMesh = nullptr;
+  bool first = true;
   for (const Item& it : items) {
     const MeshDraw& d = *it.draw;
     const GpuMesh* g = upload(*d.mesh);
     if (!g) continue;
     const Material& m = d.material ? *d.material : defaultMaterial();
-    if (&m != lastMaterial) {
+    if (first || &m != lastMaterial) {
+      first = false;
       lastMaterial = &m;
       glUniform4f(mesh_.color, m.color.r, m.color.g, m.color.b, m.color.a);
       setColor3(mesh_.emission, m.effectiveEmission());
@@ -532,7 +542,10 @@ void GlBackend::drawMeshes(const Frame& f, const RenderScene& scene, bool transp
     const std::array<float, 9> nm = normalMatrix(d.model);
     glUniformMatrix3fv(mesh_.normalMat, 1, GL_FALSE, nm.data());
     glFrontFace(determinant3(d.model) < 0 ? GL_CCW : GL_CW);  // mirrored objects flip their winding
-    glBindVertexArray(g->vao);
+    if (g != lastMesh) {
+      glBindVertexArray(g->vao);
+      lastMesh = g;
+    }
     glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += g->indexCount / 3;
