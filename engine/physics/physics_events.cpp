@@ -6,7 +6,21 @@ namespace engine {
 
 namespace {
 constexpr float kTouchDistance = 0.01f;  // contact points further apart than this do not touch
+
+// One side's view of a pair: `side` 0 is the key's first collider.
+template <class Event>
+Event sideOf(ContactPhase phase, const PairKey& key, const PhysicsWorldImpl::PairOwners& owners, int side) {
+  Event e;
+  e.phase = phase;
+  e.self = unpackId(side == 0 ? key.first : key.second);
+  e.other = unpackId(side == 0 ? key.second : key.first);
+  e.selfBody = owners.bodies[side];
+  e.otherBody = owners.bodies[1 - side];
+  e.selfUser = owners.users[side];
+  e.otherUser = owners.users[1 - side];
+  return e;
 }
+}  // namespace
 
 void PhysicsWorldImpl::gatherEvents() {
   collisionEvents.clear();
@@ -57,16 +71,8 @@ void PhysicsWorldImpl::gatherEvents() {
     return b ? b->preStepVelocity : Vec3{};
   };
   auto emitCollision = [&](ContactPhase phase, const PairKey& key, const Touch& t, bool withContacts) {
-    const ColliderId ids[2] = {unpackId(key.first), unpackId(key.second)};
     for (int side = 0; side < 2; ++side) {
-      CollisionEvent e;
-      e.phase = phase;
-      e.self = ids[side];
-      e.other = ids[1 - side];
-      e.selfBody = t.owners.bodies[side];
-      e.otherBody = t.owners.bodies[1 - side];
-      e.selfUser = t.owners.users[side];
-      e.otherUser = t.owners.users[1 - side];
+      CollisionEvent e = sideOf<CollisionEvent>(phase, key, t.owners, side);
       e.relativeVelocity = bodyVelocity(e.otherBody) - bodyVelocity(e.selfBody);
       if (withContacts) {
         const float flip = side == 0 ? 1.0f : -1.0f;
@@ -85,18 +91,7 @@ void PhysicsWorldImpl::gatherEvents() {
   }
 
   auto emitTrigger = [&](ContactPhase phase, const PairKey& key, const PairOwners& owners) {
-    const ColliderId ids[2] = {unpackId(key.first), unpackId(key.second)};
-    for (int side = 0; side < 2; ++side) {
-      TriggerEvent e;
-      e.phase = phase;
-      e.self = ids[side];
-      e.other = ids[1 - side];
-      e.selfBody = owners.bodies[side];
-      e.otherBody = owners.bodies[1 - side];
-      e.selfUser = owners.users[side];
-      e.otherUser = owners.users[1 - side];
-      triggerEvents.push_back(e);
-    }
+    for (int side = 0; side < 2; ++side) triggerEvents.push_back(sideOf<TriggerEvent>(phase, key, owners, side));
   };
   for (const auto& [key, owners] : overlappingNow) {
     emitTrigger(overlapping.count(key) ? ContactPhase::Stay : ContactPhase::Enter, key, owners);

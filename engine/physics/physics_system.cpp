@@ -118,11 +118,6 @@ void deliver(Component& self, Rigidbody* body, F&& hook) {
   }
 }
 
-Rigidbody* bodyOfCollider(const PhysicsScene& scene, Component* c, BodyId body) {
-  if (!c) return nullptr;
-  return scene.rigidbodyOf(body);
-}
-
 }  // namespace
 
 void PhysicsSystem::dispatch() {
@@ -146,7 +141,7 @@ void PhysicsSystem::dispatch() {
     col.contacts = e.contacts;
     col.impulse = e.impulse;
     col.relativeVelocity = e.relativeVelocity;
-    deliver(*self, bodyOfCollider(*scene_, self, e.selfBody), [&](Component& c) {
+    deliver(*self, scene_->rigidbodyOf(e.selfBody), [&](Component& c) {
       if (!w.deliverable(e)) return;
       switch (e.phase) {
         case ContactPhase::Enter: c.onCollisionEnter(col); break;
@@ -163,7 +158,7 @@ void PhysicsSystem::dispatch() {
     Component* other = scene_->colliderComponent(e.otherUser);
     if (!self || !other) continue;  // nothing to name once the other collider is gone
     const Ref<Component> otherRef = refTo(other);
-    deliver(*self, bodyOfCollider(*scene_, self, e.selfBody), [&](Component& c) {
+    deliver(*self, scene_->rigidbodyOf(e.selfBody), [&](Component& c) {
       Component* o = otherRef.get();
       if (!o || !w.deliverable(e)) return;
       switch (e.phase) {
