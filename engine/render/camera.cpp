@@ -6,21 +6,10 @@ namespace engine {
 
 CameraView Camera::view() const {
   CameraView v;
+  static_cast<CameraLens&>(v) = *this;
   v.enabled = isActiveAndEnabled();
   v.position = transform().position();
   v.rotation = transform().rotation();
-  v.priority = priority;
-  v.fieldOfView = fieldOfView;
-  v.nearClip = nearClip;
-  v.farClip = farClip;
-  v.orthographic = orthographic;
-  v.orthographicSize = orthographicSize;
-  v.target = target;
-  v.clear = clear;
-  v.clearColor = clearColor;
-  v.viewport = viewport;
-  v.cullingMask = cullingMask;
-  v.fog = fog;
   return v;
 }
 

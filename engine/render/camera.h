@@ -13,21 +13,8 @@
 
 namespace engine {
 
-class Camera : public Component {
+class Camera : public Component, public CameraLens {
  public:
-  float priority = 0;
-  float fieldOfView = 60;
-  float nearClip = 0.3f;
-  float farClip = 1000;
-  bool orthographic = false;
-  float orthographicSize = 5;
-  std::shared_ptr<RenderTarget> target;  // null: the screen
-  ClearMode clear = ClearMode::Sky;
-  Color clearColor{0.19f, 0.30f, 0.47f, 1};
-  ViewportRect viewport;
-  uint32_t cullingMask = ~0u;
-  std::optional<bool> fog;  // overrides the scene's fog for this camera
-
   // The camera as the renderer takes it, at the entity's world pose.
   CameraView view() const;
   // In pixels of the screen of `screen` size (or of the target): x right, y down from the top.

@@ -28,10 +28,8 @@ struct Ray {
   Vec3 direction;  // unit length
 };
 
-struct CameraView {
-  bool enabled = true;
-  Vec3 position;
-  Quat rotation;
+// How a camera sees and where it draws, apart from its pose.
+struct CameraLens {
   float priority = 0;  // cameras draw from low to high: higher ones end on top
   float fieldOfView = 60;  // vertical, degrees
   float nearClip = 0.3f;
@@ -44,6 +42,12 @@ struct CameraView {
   ViewportRect viewport;
   uint32_t cullingMask = ~0u;  // bit n set: draws objects on layer n
   std::optional<bool> fog;     // overrides the environment's fog for this camera
+};
+
+struct CameraView : CameraLens {
+  bool enabled = true;
+  Vec3 position;
+  Quat rotation;
 
   Mat4 viewMatrix() const { return Mat4::view(position, rotation); }
   Mat4 projection(float aspect) const;

@@ -12,6 +12,13 @@ namespace engine {
 
 namespace {
 
+// Logs why a shader or program failed, from its info log.
+void logFailure(const char* what, GLuint id, void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*)) {
+  std::array<char, 2048> text{};
+  getLog(id, static_cast<GLsizei>(text.size()), nullptr, text.data());
+  log(std::string("render: ") + what + ": " + text.data());
+}
+
 GLuint compile(GLenum kind, std::initializer_list<const char*> sources) {
   const GLuint s = glCreateShader(kind);
   std::vector<const char*> parts(sources);
@@ -20,9 +27,7 @@ GLuint compile(GLenum kind, std::initializer_list<const char*> sources) {
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    std::array<char, 2048> text{};
-    glGetShaderInfoLog(s, static_cast<GLsizei>(text.size()), nullptr, text.data());
-    log(std::string("render: shader does not compile: ") + text.data());
+    logFailure("shader does not compile", s, glGetShaderInfoLog);
     glDeleteShader(s);
     return 0;
   }
@@ -40,9 +45,7 @@ GLuint link(std::initializer_list<const char*> vertex, std::initializer_list<con
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
-      std::array<char, 2048> text{};
-      glGetProgramInfoLog(p, static_cast<GLsizei>(text.size()), nullptr, text.data());
-      log(std::string("render: program does not link: ") + text.data());
+      logFailure("program does not link", p, glGetProgramInfoLog);
       glDeleteProgram(p);
       p = 0;
     }

@@ -9,6 +9,18 @@ namespace engine::meshes {
 
 namespace {
 
+// A mesh from its arrays, vertex colours white.
+Mesh assemble(const char* name, std::vector<Vec3> v, std::vector<Vec3> n, std::vector<Vec2> uv, std::vector<uint32_t> t) {
+  Mesh m;
+  m.name = name;
+  m.setVertices(std::move(v));
+  m.setNormals(std::move(n));
+  m.setUvs(std::move(uv));
+  m.setColors(std::vector<Color>(m.vertexCount(), Color::white()));
+  m.setTriangles(std::move(t));
+  return m;
+}
+
 struct Corner {
   Vec3 p;
   Vec2 uv;
@@ -41,16 +53,7 @@ class FlatBuilder {
     triangle(a, b, c);
     triangle(a, c, d);
   }
-  Mesh finish(const char* name) {
-    Mesh m;
-    m.name = name;
-    m.setVertices(std::move(v_));
-    m.setNormals(std::move(n_));
-    m.setUvs(std::move(uv_));
-    m.setColors(std::vector<Color>(m.vertexCount(), Color::white()));
-    m.setTriangles(std::move(t_));
-    return m;
-  }
+  Mesh finish(const char* name) { return assemble(name, std::move(v_), std::move(n_), std::move(uv_), std::move(t_)); }
 
  private:
   Vec3 inside_;
@@ -142,26 +145,13 @@ Mesh plane(float width, float depth, int subdivisions) {
       // Seen from above: a (-x,-z), c (-x,+z), d (+x,+z) is clockwise.
       t.insert(t.end(), {a, c, d, a, d, b});
     }
-  Mesh m;
-  m.name = "Plane";
-  m.setVertices(std::move(v));
-  m.setNormals(std::move(n));
-  m.setUvs(std::move(uv));
-  m.setColors(std::vector<Color>(m.vertexCount(), Color::white()));
-  m.setTriangles(std::move(t));
-  return m;
+  return assemble("Plane", std::move(v), std::move(n), std::move(uv), std::move(t));
 }
 
 Mesh quad(float width, float height) {
   const float x = width * 0.5f, y = height * 0.5f;
-  Mesh m;
-  m.name = "Quad";
-  m.setVertices({{-x, -y, 0}, {-x, y, 0}, {x, y, 0}, {x, -y, 0}});
-  m.setNormals(std::vector<Vec3>(4, Vec3::back()));
-  m.setUvs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
-  m.setColors(std::vector<Color>(4, Color::white()));
-  m.setTriangles({0, 1, 2, 0, 2, 3});
-  return m;
+  return assemble("Quad", {{-x, -y, 0}, {-x, y, 0}, {x, y, 0}, {x, -y, 0}}, std::vector<Vec3>(4, Vec3::back()),
+                  {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {0, 1, 2, 0, 2, 3});
 }
 
 Mesh wedge(Vec3 size) {

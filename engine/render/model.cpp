@@ -2,7 +2,7 @@
 
 namespace engine {
 
-ModelPart& Model::add(std::string partName, std::shared_ptr<const Mesh> mesh, Vec3 position, Color color,
+ModelPart& Model::add(std::string partName, std::shared_ptr<Mesh> mesh, Vec3 position, Color color,
                       Vec3 scale, Quat rotation) {
   parts.push_back({std::move(partName), std::move(mesh), position, rotation, scale, color});
   return parts.back();

@@ -14,7 +14,7 @@ namespace engine {
 
 struct ModelPart {
   std::string name;
-  std::shared_ptr<const Mesh> mesh;
+  std::shared_ptr<Mesh> mesh;  // shared with whatever shows the part
   Vec3 position;
   Quat rotation;
   Vec3 scale = Vec3::one();
@@ -26,7 +26,7 @@ struct Model {
   std::string name;
   std::vector<ModelPart> parts;
 
-  ModelPart& add(std::string partName, std::shared_ptr<const Mesh> mesh, Vec3 position, Color color,
+  ModelPart& add(std::string partName, std::shared_ptr<Mesh> mesh, Vec3 position, Color color,
                  Vec3 scale = Vec3::one(), Quat rotation = Quat::identity());
   // The part named `partName`, or null.
   const ModelPart* find(const std::string& partName) const;

@@ -16,8 +16,5 @@ extern const char* const kSpriteFragment;
 // The gradient sky, drawn as one full-screen triangle.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
-// Copies a texture over the bound target (scaled), for render targets shown on screen.
-extern const char* const kBlitVertex;
-extern const char* const kBlitFragment;
 
 }  // namespace engine::shaders

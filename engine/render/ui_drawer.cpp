@@ -101,6 +101,11 @@ UiDrawer::~UiDrawer() {
   if (previous != context_) ImGui::SetCurrentContext(previous);
 }
 
+void UiDrawer::setSprite(const std::string& name, std::shared_ptr<const Texture> picture) {
+  if (picture) sprites_[name] = std::move(picture);
+  else sprites_.erase(name);
+}
+
 bool UiDrawer::hasGlyph(unsigned codepoint) const {
   for (ImFont* f : faces_)
     if (!f->FindGlyphNoFallback(static_cast<ImWchar>(codepoint))) return false;
@@ -199,7 +204,14 @@ void UiDrawer::drawElement(Entity& e, const Place& place, Engine& engine) {
       }
     } else {
       const float fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
-      if (fill > 0) dl->AddRectFilled({r.x0, r.y0}, {r.x0 + r.width() * fill, r.y1}, toImColor(c, fade), rounding);
+      const auto sprite = img->sprite.empty() ? sprites_.end() : sprites_.find(img->sprite);
+      const unsigned tex = sprite != sprites_.end() ? renderer_.nativeTexture(sprite->second) : 0;
+      if (fill > 0 && tex) {
+        dl->AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(tex)), {r.x0, r.y0},
+                            {r.x0 + r.width() * fill, r.y1}, {0, 0}, {fill, 1}, toImColor(c, fade), rounding);
+      } else if (fill > 0) {
+        dl->AddRectFilled({r.x0, r.y0}, {r.x0 + r.width() * fill, r.y1}, toImColor(c, fade), rounding);
+      }
     }
   }
 

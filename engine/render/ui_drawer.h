@@ -5,6 +5,8 @@
 // rich text, buttons, toggles, sliders, drop-downs and input fields. The UI
 // state stays the engine's: ImGui only draws it, and pointer input goes
 // through the engine's hit testing.
+#include <map>
+#include <memory>
 #include <string>
 
 #include "engine/render/camera_view.h"
@@ -39,6 +41,10 @@ class UiDrawer {
   // Draws every active canvas of the engine's world over the bound screen.
   // World canvases are projected through `camera` (skipped when null).
   void draw(Engine& engine, const CameraView* camera);
+  // Named pictures for images (Image::sprite). An image whose sprite is not
+  // known draws as a plain panel of its colour.
+  void setSprite(const std::string& name, std::shared_ptr<const Texture> picture);
+
   // True when the TrueType faces were found (otherwise ImGui's built-in font is used).
   bool fontsLoaded() const { return fontsLoaded_; }
   // True when every face has a glyph of its own for the character (no fallback box).
@@ -56,6 +62,7 @@ class UiDrawer {
   ImGuiContext* context_ = nullptr;
   ImFont* faces_[4] = {};
   bool fontsLoaded_ = false;
+  std::map<std::string, std::shared_ptr<const Texture>> sprites_;
 };
 
 }  // namespace engine

@@ -143,6 +143,21 @@ TEST_F(GlUi, ControlsShowTheirState) {
   toggle.setIsOn(true);
   img = frame();
   EXPECT_GT(countYellow(pixelsOf(img, toggleE)), offBox + 50) << "the box fills when on";
+
+  // A named picture on an image, tinted by the image's colour; an unknown name is a plain panel.
+  auto picture = std::make_shared<Texture>();
+  picture->width = picture->height = 2;
+  picture->rgba.assign(16, 0);
+  for (int i = 0; i < 4; ++i) picture->rgba[static_cast<size_t>(i) * 4 + 1] = picture->rgba[i * 4 + 3] = 255;
+  rendering->ui()->setSprite("logo", picture);
+  Entity& logo = element("Logo", {0, 0}, {100, 100}, {60, 60});
+  logo.add<Image>().sprite = "logo";
+  Entity& plain = element("Plain", {0, 0}, {100, 100}, {200, 60});
+  plain.add<Image>().sprite = "missing";
+  img = frame();
+  const Rect lr = *screenRect(logo, 640, 360), pr = *screenRect(plain, 640, 360);
+  EXPECT_TRUE(near(at(img, static_cast<int>(lr.center().x), static_cast<int>(360 - lr.center().y)), {0, 255, 0}));
+  EXPECT_TRUE(near(at(img, static_cast<int>(pr.center().x), static_cast<int>(360 - pr.center().y)), {255, 255, 255}));
 }
 
 TEST_F(GlUi, NameTagsFollowTheirEntityOnScreen) {

@@ -9,6 +9,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_generators.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model_entities.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
@@ -180,6 +181,30 @@ TEST(RenderSystem, TheGamesScreenRequestSetsTheRenderingResolution) {
   rig.engine.screen.setResolution(960, 432, true);
   rig.frames(1);
   EXPECT_EQ(rig.rendering.renderer().screenSize(), (PixelSize{960, 432}));
+}
+
+TEST(RenderSystem, ModelPartsBecomeChildEntities) {
+  Rig rig;
+  Model bike;
+  bike.name = "Moto";
+  bike.add("Quadro", rig.box, {0, 0.6f, 0}, colors::red, {0.3f, 0.4f, 1.6f});
+  bike.add("RodaFrente", rig.box, {0, 0.35f, 0.7f}, Color::black());
+  bike.add("RodaTras", rig.box, {0, 0.35f, -0.7f}, Color::black());
+  Entity& root = rig.engine.world().create("Moto");
+  root.layer = 2;
+  root.transform().setPosition({5, 0, 0});
+  const auto parts = addModelParts(root, bike);
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(root.child("RodaTras"), parts[2]);
+  EXPECT_EQ(parts[0]->transform().localScale(), (Vec3{0.3f, 0.4f, 1.6f}));
+  EXPECT_EQ(parts[1]->transform().position(), (Vec3{5, 0.35f, 0.7f}));
+  EXPECT_EQ(parts[1]->layer, 2);
+  const MeshRenderer* front = parts[1]->get<MeshRenderer>();
+  EXPECT_EQ(front->sharedMaterial(), parts[2]->get<MeshRenderer>()->sharedMaterial()) << "one material per colour";
+  EXPECT_NE(front->sharedMaterial(), parts[0]->get<MeshRenderer>()->sharedMaterial());
+  EXPECT_EQ(parts[0]->get<MeshRenderer>()->material()->color, colors::red);
+  rig.frames(1);
+  EXPECT_EQ(rig.rendering.lastScene().meshes.size(), 3u);
 }
 
 }  // namespace
