@@ -92,6 +92,7 @@ bool WheelCollider::isGrounded() const {
 bool WheelCollider::getGroundHit(WheelHit& hit) const {
   const WheelState* s = state();
   auto scene = scene_.lock();
+  hit = {};
   if (!s || !s->grounded || !scene) return false;
   hit.point = s->hit.point;
   hit.normal = s->hit.normal;
@@ -100,8 +101,6 @@ bool WheelCollider::getGroundHit(WheelHit& hit) const {
   hit.force = s->hit.force;
   hit.forwardSlip = s->hit.forwardSlip;
   hit.sidewaysSlip = s->hit.sidewaysSlip;
-  hit.collider = {};
-  hit.entity = {};
   if (Component* c = scene->colliderComponent(s->hit.user)) {
     hit.collider = refTo(c);
     hit.entity = c->entity().ref();

@@ -48,7 +48,7 @@ class WheelCollider : public Component {
 
   float rpm() const;
   bool isGrounded() const;
-  // The contact under the wheel; false (and `hit` left as it was) while airborne.
+  // The contact under the wheel; false, with `hit` all zero, while airborne.
   bool getGroundHit(WheelHit& hit) const;
   void getWorldPose(Vec3& position, Quat& rotation) const;
   float sprungMass() const;

@@ -249,6 +249,17 @@ TEST_F(PhysicsScene, CarOnWheelCollidersDrivesAndReadsTheGroundTag) {
   wheels[0]->getWorldPose(p, r);
   EXPECT_NEAR(p.y, 0.35f, 0.03f);
   EXPECT_NEAR(p.z, car.transform().position().z + 1.4f, 0.05f);
+
+  // Lifted off the ground, a wheel reads no contact and an all-zero hit.
+  car.transform().setPosition({0, 10, 0});
+  frames(2);
+  WheelHit air;
+  air.forwardSlip = 5;
+  EXPECT_FALSE(wheels[0]->getGroundHit(air));
+  EXPECT_FALSE(wheels[0]->isGrounded());
+  EXPECT_EQ(air.forwardSlip, 0.0f);
+  EXPECT_EQ(air.force, 0.0f);
+  EXPECT_FALSE(air.entity);
 }
 
 }  // namespace
