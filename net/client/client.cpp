@@ -114,6 +114,7 @@ void Client::service() {
         transportUp_ = true;
         // ENet's own timeouts from here on (a dead server is noticed within seconds).
         enet_peer_timeout(peer_, 0, 2000, 8000);
+        openThrottle(peer_);
         queue_.push_back(Event{event::Connected{}});
         send(Hello{kMagic, kProtocolVersion, appId_, appVersion_});
         break;

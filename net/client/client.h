@@ -103,6 +103,8 @@ class Client {
   int32_t instantiate(const std::string& templateName, engine::Vec3 position, engine::Quat rotation,
                       const std::vector<OwnershipMode>& modes, bool roomObject = false,
                       const engine::ValueArray& data = {});
+  // The first view id the next instantiate() will take.
+  int32_t nextViewId() const { return localNumber_ * kViewIdsPerPlayer + nextViewIndex_; }
   // The owner or the host removes an instantiated object (by any of its views).
   bool destroy(int32_t viewId);
   // Scene-placed views carry fixed ids (1..kMaxSceneViewId), equal everywhere;

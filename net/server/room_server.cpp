@@ -53,6 +53,10 @@ bool RoomServer::start(std::string* error) {
     if (error) *error = "cannot bind " + config_.bindAddress + ":" + std::to_string(config_.port);
     return false;
   }
+  // Bursts from many clients at once must not overflow the kernel's queue (the
+  // kernel caps this at its own maximum).
+  enet_socket_set_option(im.host->socket, ENET_SOCKOPT_RCVBUF, static_cast<int>(config_.socketBufferBytes));
+  enet_socket_set_option(im.host->socket, ENET_SOCKOPT_SNDBUF, static_cast<int>(config_.socketBufferBytes));
   port_ = im.host->address.port;
   if (port_ == 0) {
     // ENet keeps the requested address; read back the one the socket got.
@@ -108,6 +112,7 @@ void RoomServer::run() {
         const SessionId id = im.nextId++;
         ev.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
         im.peers[id] = ev.peer;
+        openThrottle(ev.peer);
         im.rates[id] = {config_.messageBurst, im.now(), -1e9};
         logic.connected(id, describeAddress(ev.peer->address));
         break;

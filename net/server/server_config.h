@@ -14,6 +14,7 @@ struct ServerConfig {
   std::string bindAddress = "127.0.0.1";
   uint16_t port = 0;  // 0 = an ephemeral port, see RoomServer::port()
   size_t maxClients = 1024;
+  size_t socketBufferBytes = 4 * 1024 * 1024;  // UDP receive and send buffers
 
   size_t maxNicknameLength = 32;    // bytes
   size_t maxRoomNameLength = 128;   // bytes; also the cap of level names

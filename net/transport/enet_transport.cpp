@@ -35,6 +35,10 @@ ENetPacket* makePacket(const Bytes& bytes, Channel channel) {
   return enet_packet_create(bytes.data(), bytes.size(), flags);
 }
 
+void openThrottle(ENetPeer* peer) {
+  enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+}
+
 bool sendPacket(ENetPeer* peer, Channel channel, const Bytes& bytes) {
   ENetPacket* packet = makePacket(bytes, channel);
   if (!packet) return false;

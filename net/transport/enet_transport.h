@@ -26,6 +26,9 @@ class EnetRuntime {
 };
 
 ENetPacket* makePacket(const Bytes& bytes, Channel channel);
+// Keeps a peer's packet throttle fully open: small game messages on a
+// loaded machine otherwise read as congestion and stall (reliable) or vanish (unsequenced).
+void openThrottle(ENetPeer* peer);
 // Sends one message; false when ENet refused it (the packet is then freed).
 bool sendPacket(ENetPeer* peer, Channel channel, const Bytes& bytes);
 // "a.b.c.d:port" of a peer.
