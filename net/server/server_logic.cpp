@@ -506,6 +506,12 @@ bool ServerLogic::findView(Room& room, int32_t viewId, ViewRef& out) {
   return true;
 }
 
+bool ServerLogic::requireView(Session& s, Room& room, int32_t viewId, Operation op, ViewRef& out) {
+  if (findView(room, viewId, out)) return true;
+  fail(s, op, ErrorCode::UnknownView, "no view " + std::to_string(viewId));
+  return false;
+}
+
 void ServerLogic::onInstantiate(Session& s, Instantiate&& m) {
   if (!requireRoom(s, Operation::Instantiate)) return;
   Room& room = *s.room;
@@ -576,10 +582,7 @@ void ServerLogic::onRequestOwnership(Session& s, const RequestOwnership& m) {
   if (!requireRoom(s, Operation::RequestOwnership)) return;
   Room& room = *s.room;
   ViewRef view;
-  if (!findView(room, m.viewId, view)) {
-    fail(s, Operation::RequestOwnership, ErrorCode::UnknownView, "no view " + std::to_string(m.viewId));
-    return;
-  }
+  if (!requireView(s, room, m.viewId, Operation::RequestOwnership, view)) return;
   if (*view.owner == s.number) return;  // already the owner
   switch (view.mode) {
     case OwnershipMode::Fixed:
@@ -604,10 +607,7 @@ void ServerLogic::onTransferOwnership(Session& s, const TransferOwnership& m) {
   if (!requireRoom(s, Operation::TransferOwnership)) return;
   Room& room = *s.room;
   ViewRef view;
-  if (!findView(room, m.viewId, view)) {
-    fail(s, Operation::TransferOwnership, ErrorCode::UnknownView, "no view " + std::to_string(m.viewId));
-    return;
-  }
+  if (!requireView(s, room, m.viewId, Operation::TransferOwnership, view)) return;
   if (view.mode == OwnershipMode::Fixed) {
     fail(s, Operation::TransferOwnership, ErrorCode::NotAllowed, "view " + std::to_string(m.viewId) + " is fixed");
     return;
@@ -628,10 +628,7 @@ void ServerLogic::onRpc(Session& s, Rpc&& m) {
   if (!requireRoom(s, Operation::Rpc)) return;
   Room& room = *s.room;
   ViewRef view;
-  if (!findView(room, m.viewId, view)) {
-    fail(s, Operation::Rpc, ErrorCode::UnknownView, "no view " + std::to_string(m.viewId) + " for " + m.method);
-    return;
-  }
+  if (!requireView(s, room, m.viewId, Operation::Rpc, view)) return;
   if (m.method.empty() || m.method.size() > config_.maxMethodLength || !isCleanUtf8(m.method)) {
     fail(s, Operation::Rpc, ErrorCode::InvalidName, "invalid method name");
     return;

@@ -140,6 +140,8 @@ class ServerLogic {
   Member* member(Room& room, int32_t number);
   int32_t controller(const Room& room, int32_t owner) const { return owner == kRoomOwner ? room.host : owner; }
   bool findView(Room& room, int32_t viewId, ViewRef& out);
+  // findView, or a refusal of `op` with UnknownView.
+  bool requireView(Session& s, Room& room, int32_t viewId, Operation op, ViewRef& out);
   void setOwner(Room& room, int32_t viewId, ViewRef& view, int32_t newOwner);
   std::string who(const Session& s) const;
   App& app(const Session& s) { return apps_[s.appKey]; }
