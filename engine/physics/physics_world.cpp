@@ -196,6 +196,14 @@ void PhysicsWorldImpl::rebuildBody(BodyId id) {
   }
   b->rigid->setCollisionShape(compound.get());
   b->compound = std::move(compound);
+  // Continuous collision (see clampFastBodies): a sphere inside the body's thinnest side.
+  b->sweepRadius = 0;
+  if (!solid.empty()) {
+    btVector3 lo, hi;
+    b->compound->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 size = hi - lo;
+    b->sweepRadius = std::max(std::min({size.x(), size.y(), size.z()}), 0.01f) * 0.4f;
+  }
   applyMass(*b);
   setBodyPose(*b, pose);
   if (b->simulated) world.addRigidBody(b->rigid.get());
@@ -371,6 +379,33 @@ bool PhysicsWorldImpl::pairAllowed(const btCollisionObject* a, const btCollision
   return static_cast<bool>(sa.owner) || static_cast<bool>(sb.owner);
 }
 
+// Bullet sweeps only convex bodies, and ours are compounds: a dynamic body that moved
+// further in the step than its sweep sphere is long is swept from where it was, and
+// stopped where the sphere first touches something it collides with. Its velocity is
+// kept, so the next step's contact handles the impact.
+void PhysicsWorldImpl::clampFastBodies() {
+  bodies.forEach([&](BodyId id, BodyRec& b) {
+    if (b.settings.kinematic || !b.simulated || b.sweepRadius <= 0 || !b.rigid->isActive()) return;
+    const btTransform now = b.rigid->getWorldTransform();
+    const btVector3 from = b.preStepTransform.getOrigin(), to = now.getOrigin();
+    const float travel = (to - from).length();
+    if (travel <= 1.25f * b.sweepRadius) return;
+    QueryFilter f;
+    f.layerMask = b.collideMask;
+    f.ignoreBody = id;
+    btSphereShape sphere(b.sweepRadius);
+    const auto hit = sweep(sphere, btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to), f);
+    if (!hit) return;
+    const float fraction = std::clamp(hit->distance / travel, 0.0f, 1.0f);
+    btTransform clamped = now;
+    clamped.setOrigin(from.lerp(to, fraction));
+    b.rigid->setWorldTransform(clamped);
+    b.rigid->setInterpolationWorldTransform(clamped);
+    b.motion->setWorldTransform(clamped);
+    world.updateSingleAabb(b.rigid.get());
+  });
+}
+
 void PhysicsWorldImpl::applyDrag(float dt) {
   bodies.forEach([&](BodyId, BodyRec& b) {
     if (b.settings.kinematic || !b.rigid->isActive()) return;
@@ -425,10 +460,12 @@ void PhysicsWorld::step() {
     }
     b.moveTarget = false;
     b.preStepVelocity = fromBt(b.rigid->getLinearVelocity());
+    b.preStepTransform = b.rigid->getWorldTransform();
   });
   w.syncTriggers();
   w.stepWheels(dt);
   w.world.stepSimulation(dt, 0, dt);
+  w.clampFastBodies();
   w.syncTriggers();
   w.placeWheels();
   w.gatherEvents();
@@ -550,7 +587,7 @@ Vec3 PhysicsWorld::velocity(BodyId body) const {
 }
 void PhysicsWorld::setVelocity(BodyId body, Vec3 v) {
   BodyRec* b = impl_->bodies.get(body);
-  if (!b || b->settings.kinematic) return;
+  if (!b || b->settings.kinematic || !std::isfinite(v.sqrLength())) return;
   b->rigid->setLinearVelocity(toBt(v));
   b->rigid->activate(true);
 }
@@ -560,7 +597,7 @@ Vec3 PhysicsWorld::angularVelocity(BodyId body) const {
 }
 void PhysicsWorld::setAngularVelocity(BodyId body, Vec3 w) {
   BodyRec* b = impl_->bodies.get(body);
-  if (!b || b->settings.kinematic) return;
+  if (!b || b->settings.kinematic || !std::isfinite(w.sqrLength())) return;
   b->rigid->setAngularVelocity(toBt(w));
   b->rigid->activate(true);
 }
@@ -609,7 +646,11 @@ btMatrix3x3 worldInertia(const btRigidBody& r) {
   const btMatrix3x3& basis = r.getWorldTransform().getBasis();
   return basis.scaled(diag) * basis.transpose();
 }
-bool usable(const BodyRec* b, Vec3 v) { return b && !b->settings.kinematic && v.sqrLength() > 0; }
+// Forces act on dynamic bodies only; a zero force does not wake a body, and a force that
+// is not finite is refused rather than poisoning the simulation.
+bool usable(const BodyRec* b, Vec3 v) {
+  return b && !b->settings.kinematic && v.sqrLength() > 0 && std::isfinite(v.sqrLength());
+}
 }  // namespace
 
 void PhysicsWorld::addForce(BodyId body, Vec3 force, ForceMode mode) {

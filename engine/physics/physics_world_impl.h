@@ -38,6 +38,8 @@ struct BodyRec {
   uint32_t layerBits = 0;    // layers of its enabled solid colliders
   uint32_t collideMask = 0;  // layers those collide with
   Vec3 preStepVelocity;
+  btTransform preStepTransform;
+  float sweepRadius = 0;  // continuous collision: above 1.25 × this per step the body is swept
   bool simulated = true;
   bool moveTarget = false;
   Pose target;  // kinematic move target for the next step
@@ -133,6 +135,7 @@ struct PhysicsWorldImpl {
   void stepWheels(float dt);
   void placeWheels();  // wheel poses on the bodies' poses after the step
   void applyDrag(float dt);
+  void clampFastBodies();
   void gatherEvents();
 
   // Queries.

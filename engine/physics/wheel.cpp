@@ -16,6 +16,7 @@ constexpr float kMinSlipSpeed = 1.0f;  // m/s
 constexpr float kRpmPerRadPerSecond = 60.0f / (2.0f * kPi);
 
 float signOf(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+float finiteOr0(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 // Shares of the body's mass carried by each wheel: inversely to its distance from the
 // centre of mass in the body's ground plane.
@@ -69,8 +70,12 @@ void PhysicsWorldImpl::stepWheels(float dt) {
     if (b.wheels.empty()) return;
     bool demand = false;
     for (WheelId id : b.wheels) {
-      const WheelRec* wr = wheels.get(id);
-      demand |= wr->input.motorTorque != 0 || wr->input.steerAngle != wr->lastSteer;
+      WheelInput& in = wheels.get(id)->input;
+      // A torque or angle that is not finite counts as none.
+      in.motorTorque = finiteOr0(in.motorTorque);
+      in.brakeTorque = std::max(finiteOr0(in.brakeTorque), 0.0f);
+      in.steerAngle = finiteOr0(in.steerAngle);
+      demand |= in.motorTorque != 0 || in.steerAngle != wheels.get(id)->lastSteer;
     }
     if (demand) b.rigid->activate(true);
     distributeSprungMass(*this, b);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "physics_fixture.h"
 
 namespace engine::testing {
@@ -221,6 +223,35 @@ TEST_F(BodyTest, SleepingBodyFallsWhenItsGroundGoes) {
   world.setEnabled(ground, false);
   steps(20);
   EXPECT_LT(world.pose(b).position.y, 0.0f);
+}
+
+TEST_F(BodyTest, FastBodyDoesNotPassThroughAThinWall) {
+  ColliderSettings wall;
+  wall.shape = ColliderShape::box({0.2f, 4, 4});
+  world.addCollider({}, wall, {{5, 2, 0}, {}});
+  BodySettings s;
+  s.useGravity = false;
+  const BodyId b = world.createBody(s, {{0, 2, 0}, {}});
+  ColliderSettings c;
+  c.shape = ColliderShape::box({0.5f, 0.5f, 0.5f});
+  world.addCollider(b, c);
+  world.setVelocity(b, {100, 0, 0});  // 2 m a step, four times the body's size
+  steps(10);
+  EXPECT_LT(world.pose(b).position.x, 5.0f);
+}
+
+TEST_F(BodyTest, ForcesThatAreNotFiniteAreRefused) {
+  const BodyId b = box({0, 0.5f, 0});
+  steps(5);
+  const float nan = std::nanf("");
+  world.addForce(b, {nan, 0, 0}, ForceMode::Impulse);
+  world.addTorque(b, {0, INFINITY, 0}, ForceMode::VelocityChange);
+  world.addForceAtPosition(b, {0, nan, 0}, {1, 1, 1});
+  world.setVelocity(b, {nan, 0, 0});
+  steps(5);
+  const Vec3 p = world.pose(b).position;
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  EXPECT_NEAR(p.y, 0.5f, 0.02f);
 }
 
 TEST_F(BodyTest, DestroyedBodyHandleReadsAsGoneEvenAfterReuse) {

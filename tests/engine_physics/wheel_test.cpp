@@ -198,6 +198,22 @@ TEST_F(ChassisTest, AirborneWheelsDropToFullExtensionAndSpinFreely) {
   EXPECT_NEAR(state(0).rpm, 0.0f, 1e-3f);  // free wheel idles
 }
 
+TEST_F(ChassisTest, TorquesThatAreNotFiniteCountAsNone) {
+  settle();
+  const Vec3 p0 = world.pose(car).position;
+  for (int w = 0; w < 4; ++w) {
+    WheelInput* in = world.wheelInput(wheels[w]);
+    in->motorTorque = std::nanf("");
+    in->brakeTorque = INFINITY;
+    in->steerAngle = std::nanf("");
+  }
+  steps(50);
+  const Vec3 p = world.pose(car).position;
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  EXPECT_LT(distance(p, p0), 0.01f);
+  EXPECT_TRUE(std::isfinite(state(0).rpm));
+}
+
 TEST_F(ChassisTest, RemovedWheelHandleReadsAsGone) {
   world.removeWheel(wheels[0]);
   EXPECT_FALSE(world.exists(wheels[0]));
