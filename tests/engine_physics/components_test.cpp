@@ -1,6 +1,7 @@
 // The physics components on entities, stepped through the engine's frame at 0.02 s.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,56 @@ TEST_F(PhysicsScene, ColliderDisabledByAnEarlierCallbackGetsNoMoreEvents) {
   frames(1);
   EXPECT_EQ(zoneSeen.count("tenter:A") + zoneSeen.count("tenter:B"), 1);
   EXPECT_EQ(aSeen.count("tenter:Zone") + bSeen.count("tenter:Zone"), 1);
+}
+
+struct ShapeCase {
+  const char* name;
+  std::function<void(Entity&)> add;
+  Vec3 scale;
+  float restHeight;  // of the entity's origin, resting on the ground
+};
+
+class ScaledShapeTest : public PhysicsScene, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ScaledShapeTest, RestsOnTheGroundAtItsScaledSize) {
+  Entity& e = world.create("Shape");
+  e.transform().setPosition({0, 4, 0});
+  e.transform().setLocalScale(GetParam().scale);
+  e.add<Rigidbody>().freezeRotation = kLockAll;
+  GetParam().add(e);
+  frames(200);
+  EXPECT_NEAR(e.transform().position().y, GetParam().restHeight, 0.03f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ScaledShapeTest,
+    ::testing::Values(
+        ShapeCase{"BoxTallScale", [](Entity& e) { e.add<BoxCollider>(); }, {1, 3, 1}, 1.5f},
+        ShapeCase{"SphereTakesTheLargestAxis", [](Entity& e) { e.add<SphereCollider>(); }, {2, 1, 1}, 1.0f},
+        ShapeCase{"CapsuleUpright", [](Entity& e) { e.add<CapsuleCollider>(); }, {1, 2, 1}, 2.0f},
+        ShapeCase{"CapsuleLyingAlongX",
+                  [](Entity& e) { e.add<CapsuleCollider>().direction = 0; }, {1, 1, 1}, 0.5f},
+        ShapeCase{"BoxCentreOffsetScaled", [](Entity& e) { e.add<BoxCollider>().center = {0, -1, 0}; }, {1, 2, 1}, 3.0f},
+        ShapeCase{"ConvexMesh",
+                  [](Entity& e) {
+                    MeshCollider& m = e.add<MeshCollider>();
+                    m.vertices = {{-1, -0.25f, -1}, {1, -0.25f, -1}, {1, -0.25f, 1}, {-1, -0.25f, 1}, {0, 0.75f, 0}};
+                    m.convex = true;
+                  },
+                  {1, 1, 1}, 0.25f}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PhysicsScene, StaticColliderFollowsItsEntity) {
+  Entity& shelf = world.create("Shelf");
+  shelf.transform().setPosition({0, 2, 0});
+  shelf.add<BoxCollider>().size = {2, 0.2f, 2};
+  Entity& box = crate("Crate", {0, 2.61f, 0});
+  frames(150);
+  EXPECT_NEAR(box.transform().position().y, 2.6f, 0.03f);
+  EXPECT_TRUE(box.get<Rigidbody>()->isSleeping());
+  shelf.transform().setPosition({10, 2, 0});  // the shelf goes: the sleeping crate falls
+  frames(100);
+  EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f);
 }
 
 TEST_F(PhysicsScene, MovingTheTransformTeleportsTheBody) {
