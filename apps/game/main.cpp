@@ -18,6 +18,7 @@
 #include "engine/settings/settings_store.h"
 #include "engine/audio/audio_system.h"
 #include "engine/device/device_services.h"
+#include "engine/input_devices/bindings.h"
 #include "engine/input_devices/input_devices.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
@@ -104,6 +105,9 @@ int run(const app::Options& o) {
   if (!config.headless) {
     platform.devices = std::make_unique<engine::InputDevices>(engine.input);
     platform.devices->openGamepads();
+  } else {
+    // Scripted keys act as they do in the window.
+    engine::installBindings(engine::defaultBindings(), engine.input);
   }
   if (platform.script) {
     engine::RenderSystem* r = platform.rendering.get();

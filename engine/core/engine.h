@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/input.h"
+#include "engine/core/language.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -40,8 +41,6 @@ class System {
   virtual void sceneUnloading(Engine&) {}
   virtual void sceneStarted(Engine&, const std::string& /*name*/) {}
 };
-
-enum class Language { Portuguese, Spanish, English };
 
 struct Screen {
   int width = 1280, height = 720;  // the window (or the virtual screen, headless)

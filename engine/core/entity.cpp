@@ -1,12 +1,26 @@
 #include "engine/core/entity.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/world.h"
 
 namespace engine {
 
 // --- Transform ---
+
+namespace {
+// Shared by the main thread and background scene builds.
+std::atomic<uint64_t> gTransformEpoch{0};
+}  // namespace
+
+void Transform::markChanged() { version_ = gTransformEpoch.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+uint64_t Transform::worldVersion() const {
+  uint64_t v = version_;
+  for (const Entity* p = owner_->parent_; p; p = p->parent_) v = std::max(v, p->transform_.version_);
+  return v;
+}
 
 Vec3 Transform::position() const {
   const Entity* p = owner_->parent_;
@@ -22,11 +36,13 @@ Quat Transform::rotation() const {
 void Transform::setPosition(Vec3 p) {
   const Entity* parent = owner_->parent_;
   localPosition_ = parent ? parent->transform_.worldToLocal().transformPoint(p) : p;
+  touch();
 }
 
 void Transform::setRotation(const Quat& r) {
   const Entity* parent = owner_->parent_;
   localRotation_ = (parent ? parent->transform_.rotation().inverse() * r : r).normalized();
+  touch();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -44,7 +60,10 @@ Mat4 Transform::localToWorld() const {
 void Transform::rotate(Vec3 euler, bool worldSpace) {
   const Quat q = Quat::euler(euler);
   if (worldSpace) setRotation(q * rotation());
-  else localRotation_ = (localRotation_ * q).normalized();
+  else {
+    localRotation_ = (localRotation_ * q).normalized();
+    touch();
+  }
 }
 
 void Transform::lookAt(Vec3 target, Vec3 up) {
@@ -69,6 +88,7 @@ void Transform::setParent(Entity* newParent, bool worldPositionStays) {
   }
   self.parent_ = newParent;
   if (newParent) newParent->children_.push_back(&self);
+  touch();
   if (worldPositionStays) {
     setPosition(pos);
     setRotation(rot);

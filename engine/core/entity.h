@@ -21,11 +21,16 @@ class Transform {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
-  void setLocalRotation(const Quat& r) { localRotation_ = r.normalized(); }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
+  void setLocalRotation(const Quat& r) { localRotation_ = r.normalized(); touch(); }
+  void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); }
+  void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); touch(); }
+
+  // A mark that grows whenever this transform or one of its parents changes
+  // (or is re-parented): equal marks mean an unchanged world pose.
+  uint64_t worldVersion() const;
+  void markChanged();
 
   Vec3 position() const;
   Quat rotation() const;
@@ -58,7 +63,9 @@ class Transform {
   void setParent(Entity* parent, bool worldPositionStays = true);
 
  private:
+  void touch() { markChanged(); }
   Entity* owner_;
+  uint64_t version_ = 0;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();

@@ -131,6 +131,7 @@ std::vector<Entity*> World::adopt(World& staging, Entity* parent) {
       r->parent_ = parent;
       parent->children_.push_back(r);
     }
+    r->transform().markChanged();
     setActiveState(*r, parent ? parent->activeInHierarchy_ : live_);
   }
   return roots;

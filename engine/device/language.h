@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/core/engine.h"
+#include "engine/core/language.h"
 #include "engine/device/environment.h"
 
 namespace engine {

@@ -178,3 +178,30 @@ TEST_F(Fixture, SelfDeactivationDuringUpdateIsSafe) {
   frame();
   EXPECT_TRUE(w.entities().empty());
 }
+
+TEST_F(Fixture, WorldVersionGrowsWithAnyChangeUpTheChain) {
+  Entity& root = w.create("root");
+  Entity& mid = w.create("mid", &root);
+  Entity& leaf = w.create("leaf", &mid);
+  Entity& other = w.create("other");
+  uint64_t v = leaf.transform().worldVersion();
+  const auto changed = [&] {
+    const uint64_t now = leaf.transform().worldVersion();
+    const bool grew = now > v;
+    v = now;
+    return grew;
+  };
+  EXPECT_FALSE(changed());
+  root.transform().setPosition({1, 0, 0});
+  EXPECT_TRUE(changed());
+  mid.transform().setLocalRotation(Quat::euler(0, 10, 0));
+  EXPECT_TRUE(changed());
+  leaf.transform().setLocalScale({2, 2, 2});
+  EXPECT_TRUE(changed());
+  other.transform().setPosition({5, 5, 5});
+  EXPECT_FALSE(changed());  // unrelated entities leave it alone
+  leaf.transform().setParent(&other, true);
+  EXPECT_TRUE(changed());
+  root.transform().setPosition({9, 0, 0});
+  EXPECT_FALSE(changed());  // no longer under root
+}
