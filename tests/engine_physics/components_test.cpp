@@ -256,6 +256,20 @@ TEST_F(PhysicsScene, CharacterControllerWalksAndATransformTeleportSticks) {
   cc.move({0, 0, 0.1f});
   EXPECT_NEAR(player.transform().position().x, 30.0f, 1e-4f);
   EXPECT_NEAR(player.transform().position().z, 5.1f, 1e-3f);
+
+  // Walking into a pickup zone: both sides hear it, the player's side naming the zone.
+  Entity& zone = world.create("Pickup");
+  zone.transform().setPosition({30, 1, 8});
+  zone.add<BoxCollider>().isTrigger = true;
+  Recorder& zoneSeen = zone.add<Recorder>();
+  Recorder& playerSeen = player.add<Recorder>();
+  for (int i = 0; i < 40; ++i) {
+    cc.move({0, -0.1f, 0.1f});
+    frames(1);
+  }
+  EXPECT_EQ(zoneSeen.count("tenter:Player"), 1);
+  EXPECT_EQ(zoneSeen.count("texit:Player"), 1);
+  EXPECT_EQ(playerSeen.count("tenter:Pickup"), 1);
 }
 
 TEST_F(PhysicsScene, CarOnWheelCollidersDrivesAndReadsTheGroundTag) {
