@@ -201,6 +201,28 @@ TEST_F(Binding, TheHostsLevelLoadCarriesTheRoomAndCallsWaitForTheNewScene) {
   EXPECT_EQ(b.find<Receiver>("Chat")->calls[0].second, 1);
 }
 
+TEST_F(Binding, ALaterJoinerLoadsTheRoomsLevelAndThenGetsItsObjects) {
+  ASSERT_TRUE(a.net.loadLevel("Level02"));
+  ASSERT_TRUE(frames({&a, &b}, [&] { return a.engine.sceneName() == "Level02" && b.engine.sceneName() == "Level02"; }));
+  engine::Entity* car = a.net.instantiate("Carro", {3, 0, 0}, engine::Quat{}, true);
+  ASSERT_TRUE(car);
+  const int32_t id = car->get<NetworkView>()->viewId;
+  ASSERT_TRUE(frames({&a, &b}, [&] { return b.net.view(id) != nullptr; }));
+
+  Machine late("Late");
+  late.net.settings.port = server.port();
+  late.net.settings.appId = nettest::kApp;
+  ASSERT_TRUE(late.net.connectUsingSettings());
+  ASSERT_TRUE(frames({&a, &b, &late}, [&] { return late.net.client().isConnected(); }));
+  ASSERT_TRUE(late.net.client().joinRoom("sala"));
+  ASSERT_TRUE(frames({&a, &b, &late}, [&] { return late.net.view(id) != nullptr; }));
+  EXPECT_EQ(late.engine.sceneName(), "Level02");
+  NetworkView* copy = late.net.view(id);
+  EXPECT_FALSE(copy->entity().destroyed()) << "made in the new scene, after the load";
+  EXPECT_NEAR(copy->transform().position().x, 3.0f, 1e-4);
+  EXPECT_FALSE(copy->isMine());
+}
+
 TEST(BindingOffline, ViewsWorkLocallyWithoutARoomAndTheEmbeddedServerServes) {
   engine::setLogEcho(false);
   Machine solo("Solo");
