@@ -1,7 +1,9 @@
 // Draws real frames through OpenGL (software Mesa under Xvfb) and checks the
 // pictures.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -274,6 +276,42 @@ TEST_F(GlRender, EntitiesAreDrawnByTheFrame) {
   const Rgb gone = at(renderer_->readScreen(), cam.get<Camera>()->worldToScreenPoint({0, 1, -1}, kSize));
   EXPECT_GT(gone.b, gone.r) << "the sky shows where the box stood " << gone;
   engine.removeSystem(&rendering);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(GlRender, WindowHandsOverEventsAndHandlesItsOwnKeys) {
+  Window& w = *renderer_->window();
+  w.pumpEvents(nullptr);  // whatever the display sent so far
+  SDL_Event custom{};
+  custom.type = SDL_USEREVENT;
+  custom.user.code = 42;
+  SDL_PushEvent(&custom);
+  SDL_Event f11{};
+  f11.type = SDL_KEYDOWN;
+  f11.key.keysym.sym = SDLK_F11;
+  SDL_PushEvent(&f11);
+  std::vector<uint32_t> seen;
+  const bool wasFull = w.fullscreen();
+  w.pumpEvents([&](const SDL_Event& e) { seen.push_back(e.type == SDL_USEREVENT ? 1000u + e.user.code : e.type); });
+  EXPECT_NE(std::find(seen.begin(), seen.end(), 1042u), seen.end()) << "events reach the callback";
+  EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<uint32_t>(SDL_KEYDOWN)), seen.end());
+  EXPECT_NE(w.fullscreen(), wasFull) << "F11 toggles full screen";
+  w.setFullscreen(false);
+  EXPECT_FALSE(w.fullscreen());
+
+  EXPECT_FALSE(w.quitRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  w.pumpEvents(nullptr);
+  EXPECT_TRUE(w.quitRequested());
+  w.clearQuitRequest();
+  w.pumpEvents(nullptr);
 }
 
 }  // namespace
