@@ -26,7 +26,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 #include "engine/window/window.h"
-#include "net/server/room_server.h"
+#include "net/binding/network_service.h"
 
 #include <SDL2/SDL.h>
 #include <chrono>
@@ -42,19 +42,23 @@ struct Platform {
   std::unique_ptr<engine::InputDevices> devices;
   engine::UiSystem ui;
   engine::DeviceServices device;
+  std::unique_ptr<net::NetworkService> network;
   engine::PhysicsSystem physics;
   std::unique_ptr<engine::AudioSystem> audio;
   std::unique_ptr<engine::RenderSystem> rendering;
 
   void attach(engine::Engine& e) {
-    for (engine::System* s : std::initializer_list<engine::System*>{script.get(), devices.get(), &ui, &device, &physics,
-                                                                     audio.get(), rendering.get()})
+    for (engine::System* s : std::initializer_list<engine::System*>{script.get(), devices.get(), &ui, &device, network.get(),
+                                                                     &physics, audio.get(), rendering.get()})
       if (s) e.addSystem(s);
   }
+  // Before the engine goes: the systems leave it, and the room service (which
+  // holds the engine) goes first.
   void detach(engine::Engine& e) {
-    for (engine::System* s : std::initializer_list<engine::System*>{script.get(), devices.get(), &ui, &device, &physics,
-                                                                     audio.get(), rendering.get()})
+    for (engine::System* s : std::initializer_list<engine::System*>{script.get(), devices.get(), &ui, &device, network.get(),
+                                                                     &physics, audio.get(), rendering.get()})
       if (s) e.removeSystem(s);
+    network.reset();
   }
 };
 
@@ -117,6 +121,7 @@ int run(const app::Options& o) {
       return std::nullopt;
     };
   }
+  platform.network = std::make_unique<net::NetworkService>(engine);
   platform.attach(engine);
 
   engine::SettingsStore store(engine::playerDataFolder(o.dataDir));
@@ -124,27 +129,21 @@ int run(const app::Options& o) {
   content::registerGameContent(engine);
 
   // The room server: --server, else the "servidor" setting, else one inside this process.
-  std::string serverHost;
-  uint16_t serverPort = 0;
-  std::unique_ptr<net::RoomServer> embedded;
+  net::NetworkService& network = *platform.network;
   const std::string configured = !o.server.empty() ? o.server : store.getText("servidor");
-  if (!configured.empty() && app::parseServerAddress(configured, serverHost, serverPort)) {
-    engine::log("game: room server " + serverHost + ":" + std::to_string(serverPort));
+  std::string host;
+  uint16_t port = 0;
+  if (!configured.empty() && app::parseServerAddress(configured, host, port)) {
+    network.settings.host = host;
+    network.settings.port = port;
+    engine::log("game: room server " + host + ":" + std::to_string(port));
   } else {
     if (!configured.empty()) engine::log("game: the \"servidor\" setting is not HOST:PORT; playing on this machine");
-    net::ServerConfig sc;
-    sc.bindAddress = "127.0.0.1";
-    sc.log = [](const std::string& line) { engine::log("roomserver: " + line); };
-    embedded = std::make_unique<net::RoomServer>(sc);
     std::string why;
-    if (embedded->start(&why)) {
-      serverHost = "127.0.0.1";
-      serverPort = embedded->port();
-      engine::log("game: room server inside the game on 127.0.0.1:" + std::to_string(serverPort));
-    } else {
+    if (network.startEmbeddedServer(0, &why))
+      engine::log("game: room server inside the game on " + network.settings.host + ":" + std::to_string(network.settings.port));
+    else
       engine::log("game: the room server inside the game could not start: " + why);
-      embedded.reset();
-    }
   }
 
   const std::string first = o.scene.empty() ? *engine.scenes.nameAt(0) : o.scene;
