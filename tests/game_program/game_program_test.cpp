@@ -124,6 +124,8 @@ TEST_F(Program, BadCommandLinesAndScriptsSayWhatIsWrong) {
       {"scene that never comes", {}, "wait-scene MainMenu 1\n", 3, "script line 1: scene \"MainMenu\" did not start within 1 s"},
       {"unknown scene", {"--scene", "Atlantis"}, "quit\n", 2, "there is no scene \"Atlantis\""},
       {"unknown language", {"--lang", "fr"}, "quit\n", 2, "--lang takes pt, es or en"},
+      {"server without a port", {"--server", "example"}, "quit\n", 2, "--server takes HOST:PORT (not \"example\")"},
+      {"server port out of range", {"--server", "10.0.0.1:70000"}, "quit\n", 2, "--server takes HOST:PORT"},
   };
   for (const auto& c : cases) {
     Outcome r = play(c.script, c.args);
@@ -151,6 +153,17 @@ TEST_F(Program, ListsScenesAndStartsAtANamedOne) {
                            "--list-scenes", "wait-scene", "click", "press", "hold", "release", "axis", "type", "dump",
                            "screenshot", "quit"})
     EXPECT_TRUE(help.has(word)) << word;
+}
+
+TEST_F(Program, PlaysOnAnEmbeddedRoomServerUnlessOneIsNamed) {
+  Outcome local = play("quit\n");
+  EXPECT_TRUE(local.has("game: room server inside the game on 127.0.0.1:")) << local.output;
+  Outcome named = play("quit\n", {"--server", "127.0.0.1:5999"});
+  EXPECT_TRUE(named.has("game: room server 127.0.0.1:5999")) << named.output;
+  EXPECT_FALSE(named.has("inside the game"));
+  ASSERT_EQ(game({"settings", "set", "servidor", "text", "not an address", "--data-dir", (dir / "data").string()}).exitCode, 0);
+  Outcome bad = play("quit\n");
+  EXPECT_TRUE(bad.has("the \"servidor\" setting is not HOST:PORT; playing on this machine")) << bad.output;
 }
 
 TEST_F(Program, MaxSecondsEndsARunWithoutAScript) {
