@@ -184,6 +184,7 @@ void InputDevices::touch(Engine& engine, int64_t id, Vec2 position, int phase) {
   }
   if (id != primaryTouch_) return;
   engine.input.setPointer(position, phase != 2);
+  if (phase == 0) textEntry_.press(engine, position);
   if (phase == 2) primaryTouch_ = -1;
 }
 
@@ -207,10 +208,16 @@ void InputDevices::handle(const SDL_Event& e, Engine& engine) {
       const std::string name = keyName(e.key.keysym.sym);
       if (name.empty()) return;
       const bool down = e.type == SDL_KEYDOWN;
-      if (down && textEntry_ && name != "return" && name != "enter" && name != "escape") return;
+      if (down && textEntry_.focused(engine)) {
+        textEntry_.key(engine, name);
+        if (name != "return" && name != "enter") return;  // typing, not playing (the chat sends on return)
+      }
       input.setKey(name, down);
       return;
     }
+    case SDL_TEXTINPUT:
+      textEntry_.type(engine, e.text.text);
+      return;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // SDL's copy of a touch
       input.setPointer(screenPoint(engine, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), input.pointerHeld());
@@ -220,8 +227,11 @@ void InputDevices::handle(const SDL_Event& e, Engine& engine) {
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) return;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      if (e.button.button == SDL_BUTTON_LEFT)
-        input.setPointer(screenPoint(engine, static_cast<float>(e.button.x), static_cast<float>(e.button.y)), down);
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        const Vec2 at = screenPoint(engine, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        input.setPointer(at, down);
+        if (down) textEntry_.press(engine, at);
+      }
       else if (e.button.button == SDL_BUTTON_RIGHT)
         input.setKey("mouse 1", down);
       else if (e.button.button == SDL_BUTTON_MIDDLE)

@@ -5,7 +5,8 @@
 //   window->pumpEvents([&](const SDL_Event& e) { devices.handle(e, engine); });
 // Keys, mouse buttons and gamepad buttons become keys of the input state; sticks and
 // triggers write the direct value of their bound axes when they move; mouse movement
-// is "Mouse X" / "Mouse Y" (and the wheel "Mouse ScrollWheel") for one frame.
+// is "Mouse X" / "Mouse Y" (and the wheel "Mouse ScrollWheel") for one frame. Presses
+// and typed text also drive the UI's input fields (text_entry.h).
 #include <cstdint>
 #include <map>
 #include <set>
@@ -14,6 +15,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/input_devices/bindings.h"
+#include "engine/input_devices/text_entry.h"
 
 union SDL_Event;
 typedef struct _SDL_GameController SDL_GameController;
@@ -44,8 +46,9 @@ class InputDevices final : public System {
   // Writes the mouse axes of the frame (then clears what moved them).
   void pollInput(Engine& engine) override;
 
-  // While a text field takes typing, key presses do not reach the game (releases do).
-  void setTextEntry(bool active) { textEntry_ = active; }
+  // While a UI input field is focused, typing goes to it and key presses do not reach
+  // the game, except return and enter (which also end the edit); releases do.
+  TextEntry& textEntry() { return textEntry_; }
   // Fingers on the screen, in the order they touched; the first one is also the pointer.
   const std::vector<Touch>& touches() const { return touches_; }
   int gamepadCount() const { return static_cast<int>(pads_.size()); }
@@ -71,7 +74,7 @@ class InputDevices final : public System {
   std::vector<Touch> touches_;
   Vec2 mouseMove_;
   float wheel_ = 0.0f;
-  bool textEntry_ = false;
+  TextEntry textEntry_;
   bool startedControllers_ = false;
   int64_t primaryTouch_ = -1;  // the finger that is the pointer, -1: none
 };

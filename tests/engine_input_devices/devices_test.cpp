@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/input_devices/input_devices.h"
+#include "engine/ui/ui.h"
 
 namespace engine {
 namespace {
@@ -260,19 +262,78 @@ TEST_F(Devices, LosingFocusReleasesEverything) {
   EXPECT_TRUE(input.buttonDown("Jump"));
 }
 
-TEST_F(Devices, TypingIntoATextFieldKeepsKeysFromTheGame) {
-  devices.setTextEntry(true);
-  send(keyEvent(SDLK_f, true));
+SDL_Event textEvent(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+  return e;
+}
+
+struct Typing : Devices {
+  InputField* field = nullptr;
+  std::vector<std::string> ended;
+  Typing() {
+    Entity& canvas = engine.world().create("Canvas");
+    canvas.add<Canvas>();
+    Entity& box = engine.world().create("chatBox", &canvas);
+    box.add<RectTransform>().set({0, 0}, {400, 60});  // bottom-left corner of the 800 x 600 screen
+    field = &box.add<InputField>();
+    field->characterLimit = 6;
+    field->onEndEdit.add([this](const std::string& t) { ended.push_back(t); });
+  }
+  void click(int x, int y) {  // window coordinates, origin top-left
+    send(mouseButton(SDL_BUTTON_LEFT, true, x, y));
+    send(mouseButton(SDL_BUTTON_LEFT, false, x, y));
+  }
+};
+
+TEST_F(Typing, APressFocusesAFieldThatThenTakesTheTyping) {
+  click(100, 580);
+  ASSERT_TRUE(field->focused);
+  send(keyEvent(SDLK_o, true));
+  send(textEvent("o"));
+  send(textEvent("lá"));
+  EXPECT_EQ(field->text(), "olá");
+  EXPECT_FALSE(input.key("o"));  // typing, not playing
   send(keyEvent(SDLK_BACKSPACE, true));
-  send(keyEvent(SDLK_RETURN, true));
-  EXPECT_FALSE(input.key("f"));
+  EXPECT_EQ(field->text(), "ol");  // one character, two bytes
   EXPECT_FALSE(input.key("backspace"));
-  EXPECT_TRUE(input.button("btnEviarMensagem"));  // sending a chat line still works
-  devices.setTextEntry(false);
-  send(keyEvent(SDLK_w, true));
-  devices.setTextEntry(true);
-  send(keyEvent(SDLK_w, false));  // a key held before typing began is still let go
-  EXPECT_FALSE(input.key("w"));
+  send(textEvent("ñandú!"));
+  EXPECT_EQ(field->text(), "olñand");  // cut to the limit
+  send(keyEvent(SDLK_o, false));  // a release always passes
+
+  // Return ends the edit, and still reaches the game (the chat sends on it).
+  send(keyEvent(SDLK_RETURN, true));
+  EXPECT_FALSE(field->focused);
+  EXPECT_EQ(ended, (std::vector<std::string>{"olñand"}));
+  EXPECT_TRUE(input.button("btnEviarMensagem"));
+  send(keyEvent(SDLK_RETURN, false));
+  send(textEvent("x"));
+  EXPECT_EQ(field->text(), "olñand");
+  send(keyEvent(SDLK_f, true));
+  EXPECT_TRUE(input.key("f"));  // keys play again
+}
+
+TEST_F(Typing, PressingElsewhereEndsTheEditAndOnlyUsableFieldsFocus) {
+  send(finger(SDL_FINGERDOWN, 1, 0.1f, 0.95f));  // a tap on the field
+  send(finger(SDL_FINGERUP, 1, 0.1f, 0.95f));
+  ASSERT_TRUE(field->focused);
+  click(700, 100);  // away from it
+  EXPECT_FALSE(field->focused);
+  EXPECT_EQ(ended.size(), 1u);
+
+  field->interactable = false;
+  click(100, 580);
+  EXPECT_FALSE(field->focused);
+  field->interactable = true;
+
+  // Focused by the game itself (the chat focuses its box on return): typing goes there.
+  field->focused = true;
+  send(textEvent("oi"));
+  EXPECT_EQ(field->text(), "oi");
+  send(keyEvent(SDLK_ESCAPE, true));
+  EXPECT_FALSE(field->focused);
+  EXPECT_FALSE(input.button("btnPause"));  // escape ended the edit; it does not pause too
 }
 
 }  // namespace
