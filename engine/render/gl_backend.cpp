@@ -228,6 +228,14 @@ void GlBackend::destroyTarget(GpuTarget& t) {
 
 void GlBackend::ensureTarget(GpuTarget& t, int width, int height, uint64_t revision) {
   if (t.fbo && t.width == width && t.height == height && t.revision == revision) return;
+  // A target is also made on first use as a texture, in the middle of drawing
+  // elsewhere: leave the framebuffer and scissor as they were.
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  GLboolean depthWrites = GL_TRUE;
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+  glDisable(GL_SCISSOR_TEST);
   destroyTarget(t);
   t.width = width;
   t.height = height;
@@ -248,7 +256,11 @@ void GlBackend::ensureTarget(GpuTarget& t, int width, int height, uint64_t revis
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) log("render: render target is incomplete");
   glClearColor(0, 0, 0, 1);
+  glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  glDepthMask(depthWrites);
 }
 
 GlBackend::GpuTarget& GlBackend::target(const RenderTarget& rt) {

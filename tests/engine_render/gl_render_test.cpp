@@ -144,6 +144,25 @@ TEST_F(GlRender, RenderTargetsCaptureAndShowACameraView) {
   EXPECT_GT(at(seen, 160, 90).r, 150) << at(seen, 160, 90);
   EXPECT_TRUE(near(at(seen, 3, 3), {0, 0, 0})) << "outside the quad";
 
+  // A target first used as a texture in the middle of a camera's drawing
+  // leaves that camera drawing where it was: the red quad after it still
+  // reaches the screen.
+  auto fresh = std::make_shared<RenderTarget>(16, 16);
+  Material showsFresh;
+  showsFresh.shading = Shading::Unlit;
+  showsFresh.renderTexture = fresh;
+  Material redGlass{colors::red};
+  redGlass.shading = Shading::Unlit;
+  redGlass.blend = Blend::Alpha;  // drawn after the opaque quad
+  RenderScene two;
+  two.meshes.push_back({&quad, &showsFresh, Mat4::translation({-2.5f, 0, 6}), 0});
+  two.meshes.push_back({&quad, &redGlass, Mat4::translation({2.5f, 0, 6}), 0});
+  const CameraView front = solid(colors::blue, 0);
+  const RgbaImage both = frame(two, {front});
+  EXPECT_TRUE(near(at(both, front.worldToScreenPoint({2.5f, 0, 6}, kSize)), {255, 0, 0}))
+      << at(both, front.worldToScreenPoint({2.5f, 0, 6}, kSize));
+  EXPECT_TRUE(near(at(both, front.worldToScreenPoint({-2.5f, 0, 6}, kSize)), {0, 0, 0})) << "the new target is cleared";
+
   // Copied over the whole screen.
   renderer_->blitToScreen(*map);
   EXPECT_TRUE(near(at(renderer_->readScreen(), 2, 2), {255, 255, 0}));
