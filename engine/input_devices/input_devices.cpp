@@ -37,11 +37,6 @@ bool fromSdlAxis(int sdlAxis, GamepadAxis& out) {
   }
 }
 
-// Window coordinates (origin top-left) to screen pixels (origin bottom-left).
-Vec2 screenPoint(const Engine& engine, float x, float y) {
-  return {x, static_cast<float>(engine.screen.height) - y};
-}
-
 }  // namespace
 
 std::string keyName(int32_t key) {
@@ -129,6 +124,11 @@ bool InputDevices::openGamepads() {
   }
   startedControllers_ = true;
   return true;
+}
+
+Vec2 InputDevices::screenPoint(const Engine& engine, float x, float y) const {
+  if (windowToScreen) return windowToScreen({x, y});
+  return {x, static_cast<float>(engine.screen.height) - y};
 }
 
 void InputDevices::padButton(Engine& engine, int32_t pad, const std::string& key, bool down) {
@@ -245,8 +245,9 @@ void InputDevices::handle(const SDL_Event& e, Engine& engine) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const Vec2 at{e.tfinger.x * static_cast<float>(engine.screen.width),
-                    (1.0f - e.tfinger.y) * static_cast<float>(engine.screen.height)};
+      // Fingers come in 0..1 of the window, which is the screen until mapped otherwise.
+      const Vec2 at = screenPoint(engine, e.tfinger.x * static_cast<float>(engine.screen.width),
+                                  e.tfinger.y * static_cast<float>(engine.screen.height));
       touch(engine, e.tfinger.fingerId, at, e.type == SDL_FINGERDOWN ? 0 : (e.type == SDL_FINGERMOTION ? 1 : 2));
       return;
     }

@@ -8,6 +8,7 @@
 // is "Mouse X" / "Mouse Y" (and the wheel "Mouse ScrollWheel") for one frame. Presses
 // and typed text also drive the UI's input fields (text_entry.h).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -52,6 +53,10 @@ class InputDevices final : public System {
   // Fingers on the screen, in the order they touched; the first one is also the pointer.
   const std::vector<Touch>& touches() const { return touches_; }
   int gamepadCount() const { return static_cast<int>(pads_.size()); }
+  // Where a point of the window (as SDL reports it: origin top-left) falls on the game's
+  // screen (pixels, origin bottom-left), for when the game renders at its own resolution
+  // fitted into the window. Unset: the screen is the window (engine.screen).
+  std::function<Vec2(Vec2)> windowToScreen;
   // Starts SDL's game controller layer; the controllers present (and any plugged in
   // later) then arrive as events and are opened. False, with a log line, if it fails.
   bool openGamepads();
@@ -67,6 +72,7 @@ class InputDevices final : public System {
   void writeStickAxes(Engine& engine, GamepadAxis changed);
   void removePad(Engine& engine, int32_t pad);
   void touch(Engine& engine, int64_t id, Vec2 position, int phase);
+  Vec2 screenPoint(const Engine& engine, float x, float y) const;
   void releaseEverything(Engine& engine);
 
   DeviceBindings bindings_;

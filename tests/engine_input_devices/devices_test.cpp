@@ -242,6 +242,17 @@ TEST_F(Devices, TheFirstFingerIsThePointerAndEveryFingerIsListed) {
   ASSERT_EQ(devices.touches().size(), 1u);
 }
 
+TEST_F(Devices, PointsGoThroughTheWindowToScreenMapping) {
+  // The game renders at 400 x 300, fitted into the 800 x 600 window.
+  devices.windowToScreen = [](Vec2 p) { return Vec2{p.x / 2, 300 - p.y / 2}; };
+  send(mouseButton(SDL_BUTTON_LEFT, true, 100, 100));
+  EXPECT_EQ(input.pointerPosition(), (Vec2{50, 250}));
+  send(mouseButton(SDL_BUTTON_LEFT, false, 100, 100));
+  send(finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f));
+  EXPECT_EQ(input.pointerPosition(), (Vec2{200, 150}));
+  EXPECT_EQ(devices.touches()[0].position, (Vec2{200, 150}));
+}
+
 TEST_F(Devices, LosingFocusReleasesEverything) {
   send(keyEvent(SDLK_w, true));
   send(padButtonEvent(1, SDL_CONTROLLER_BUTTON_A, true));
