@@ -149,10 +149,21 @@ TEST_F(Binding, ACallToAllRunsInsideTheCallOnTheSenderAndReachesOthersByMethodNa
   EXPECT_EQ(there->calls[0], (std::pair<std::string, int>{"AtivarRacingRPC", 1})) << "the receiver sees the sender";
   EXPECT_EQ(here->calls.size(), 1u) << "not twice on the sender";
 
+  // To the others, and a disabled receiver still gets it.
+  here->setEnabled(false);
   ASSERT_TRUE(b.find<NetworkView>("Boneco")->rpc("MudarNomeCarroRPC", net::RpcTarget::Others, {Value("Bia")}));
   EXPECT_EQ(there->calls.size(), 1u);
   ASSERT_TRUE(frames({&a, &b}, [&] { return here->calls.size() == 2; }));
   EXPECT_EQ(here->calls[1], (std::pair<std::string, int>{"MudarNomeCarroRPC:Bia", 2}));
+
+  // An inactive entity receives nothing.
+  a.engine.world().find("Boneco")->setActive(false);
+  ASSERT_TRUE(b.find<NetworkView>("Boneco")->rpc("AtivarRacingRPC", net::RpcTarget::Others));
+  ASSERT_TRUE(b.find<NetworkView>("Boneco")->rpc("AtivarRacingRPC", net::RpcTarget::All));
+  // A property written after the calls arrives after them: once a has it, the calls were delivered.
+  ASSERT_TRUE(b.net.client().setRoomProperties({{"mark", Value(true)}}));
+  ASSERT_TRUE(frames({&a, &b}, [&] { return a.net.client().roomProperties().count("mark") == 1; }));
+  EXPECT_EQ(here->calls.size(), 2u);
 }
 
 TEST_F(Binding, NetworkedInstancesAppearMoveChangeHandsAndGoEverywhere) {
