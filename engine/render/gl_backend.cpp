@@ -187,6 +187,7 @@ GlBackend::~GlBackend() {
   for (auto& [id, t] : textures_) glDeleteTextures(1, &t.name);
   for (auto& [id, t] : targets_) destroyTarget(t);
   destroyTarget(screen_);
+  destroyMsaa();
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &spriteVao_);
   glDeleteBuffers(1, &spriteVbo_);
@@ -344,10 +345,62 @@ const GlBackend::GpuMesh* GlBackend::upload(const Mesh& mesh) {
   return &g;
 }
 
+int GlBackend::setSamples(int samples) {
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  samples_ = samples > 1 ? std::min(samples, static_cast<int>(most)) : 0;
+  if (samples_ < 2) samples_ = 0;
+  return samples_;
+}
+
+void GlBackend::destroyMsaa() {
+  if (msaa_.fbo) glDeleteFramebuffers(1, &msaa_.fbo);
+  if (msaa_.color) glDeleteRenderbuffers(1, &msaa_.color);
+  if (msaa_.depth) glDeleteRenderbuffers(1, &msaa_.depth);
+  msaa_ = {};
+}
+
+void GlBackend::ensureMsaa(int width, int height) {
+  if (samples_ == 0) {
+    destroyMsaa();
+    return;
+  }
+  if (msaa_.fbo && msaa_.width == width && msaa_.height == height && msaa_.samples == samples_) return;
+  destroyMsaa();
+  msaa_.width = width;
+  msaa_.height = height;
+  msaa_.samples = samples_;
+  glGenRenderbuffers(1, &msaa_.color);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaa_.color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+  glGenRenderbuffers(1, &msaa_.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaa_.depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+  glGenFramebuffers(1, &msaa_.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaa_.fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_.color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaa_.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    log("render: multisampling is not available; drawing without it");
+    destroyMsaa();
+    samples_ = 0;
+  }
+}
+
+void GlBackend::resolve() {
+  if (!msaa_.fbo) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_.fbo);
+  glBlitFramebuffer(0, 0, msaa_.width, msaa_.height, 0, 0, screen_.width, screen_.height, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
+}
+
 void GlBackend::beginFrame(PixelSize screen) {
   releaseQueued();
   ensureTarget(screen_, screen.width, screen.height, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+  ensureMsaa(screen.width, screen.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
   glViewport(0, 0, screen.width, screen.height);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
@@ -382,7 +435,7 @@ void GlBackend::bindMaterialTexture(const Material& m, GLint hasTexLoc, GLint te
 
 void GlBackend::drawCamera(const RenderScene& scene, const CameraView& cam, PixelSize screen, RenderStats& stats) {
   if (!ok_) return;
-  GLuint fbo = screen_.fbo;
+  GLuint fbo = drawFbo();
   PixelSize full = screen;
   if (cam.target) {
     fbo = target(*cam.target).fbo;
@@ -644,19 +697,47 @@ void GlBackend::drawStrips(const Frame& f, const RenderScene& scene, RenderStats
 }
 
 void GlBackend::blitToScreen(const RenderTarget& source, PixelSize screen) {
-  GpuTarget& t = target(source);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_.fbo);
-  glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, screen.width, screen.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+  // Drawn as a textured full-screen quad: a blit cannot write a multisampled frame.
+  const GLuint tex = target(source).color;
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
+  glViewport(0, 0, screen.width, screen.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glUseProgram(sprite_.id);
+  const Mat4 identity;
+  glUniformMatrix4fv(sprite_.viewProj, 1, GL_FALSE, identity.data());
+  glUniform4f(sprite_.color, 1, 1, 1, 1);
+  glUniform1i(sprite_.round, 0);
+  glUniform1i(sprite_.hasTex, 1);
+  glUniform1i(sprite_.fogMode, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glUniform1i(sprite_.tex, 0);
+  const Color white = Color::white();
+  std::vector<StripVertex> v = {{{-1, -1, 0}, white, {0, 0}}, {{-1, 1, 0}, white, {0, 1}},
+                                {{1, 1, 0}, white, {1, 1}}, {{1, -1, 0}, white, {1, 0}}};
+  packed_.clear();
+  for (const StripVertex& p : v)
+    packed_.insert(packed_.end(), {p.position.x, p.position.y, p.position.z, 1, 1, 1, 1, p.uv.x, p.uv.y});
+  const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+  glBindVertexArray(spriteVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed_.size() * sizeof(float)), packed_.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(idx), idx, GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
 }
 
 void GlBackend::bindScreen(PixelSize screen) {
-  glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
   glViewport(0, 0, screen.width, screen.height);
 }
 
 void GlBackend::present(Window& window, PixelSize screen) {
+  resolve();
   const PixelSize out = window.drawableSize();
   const FrameFit fit = fitFrame(screen, out);
   const int w = fit.width, h = fit.height, x = fit.x, y = fit.y;  // centred, so the flip to GL's origin is the same
@@ -668,7 +749,7 @@ void GlBackend::present(Window& window, PixelSize screen) {
   glBlitFramebuffer(0, 0, screen.width, screen.height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
                     (w == screen.width && h == screen.height) ? GL_NEAREST : GL_LINEAR);
   window.swap();
-  glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
 }
 
 namespace {
@@ -698,15 +779,18 @@ RgbaImage readBound(int width, int height) {
 
 RgbaImage GlBackend::readScreen(PixelSize screen) {
   if (!screen_.fbo) return {};
+  resolve();
   glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
-  return readBound(std::min(screen.width, screen_.width), std::min(screen.height, screen_.height));
+  RgbaImage img = readBound(std::min(screen.width, screen_.width), std::min(screen.height, screen_.height));
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
+  return img;
 }
 
 RgbaImage GlBackend::readTarget(const RenderTarget& rt) {
   GpuTarget& t = target(rt);
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
   RgbaImage img = readBound(t.width, t.height);
-  glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
   return img;
 }
 

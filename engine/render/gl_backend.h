@@ -33,6 +33,9 @@ class GlBackend {
   RgbaImage readScreen(PixelSize screen);
   RgbaImage readTarget(const RenderTarget& target);
   GLuint texture(const std::shared_ptr<const Texture>& texture);
+  // Multisampling of the screen: 0 or 1 is off; clamped to what the driver offers.
+  // Returns the count in use.
+  int setSamples(int samples);
   GLuint targetTexture(const RenderTarget& target);
 
  private:
@@ -68,6 +71,16 @@ class GlBackend {
   };
   struct Frame;  // per-camera state of drawCamera
 
+  struct MsaaTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0, samples = 0;
+  };
+  // Where screen cameras and the UI draw: the multisampled frame, or the frame itself.
+  GLuint drawFbo() const { return msaa_.fbo ? msaa_.fbo : screen_.fbo; }
+  void ensureMsaa(int width, int height);
+  void destroyMsaa();
+  // Resolves the multisampled frame into the frame (a no-op without multisampling).
+  void resolve();
   void releaseQueued();
   const GpuMesh* upload(const Mesh& mesh);
   GpuTarget& target(const RenderTarget& target);
@@ -89,6 +102,8 @@ class GlBackend {
   GLuint emptyVao_ = 0;
   GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteEbo_ = 0;
   GpuTarget screen_;
+  MsaaTarget msaa_;
+  int samples_ = 0;
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::unordered_map<const Texture*, GpuTexture> textures_;
   std::unordered_map<uint64_t, GpuTarget> targets_;

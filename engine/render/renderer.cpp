@@ -54,6 +54,11 @@ Vec2 Renderer::windowToScreen(Vec2 p) const {
   return {(p.x - fit.x) * screen.width / fit.width, (p.y - fit.y) * screen.height / fit.height};
 }
 
+void Renderer::setAntiAliasing(int samples) {
+  samples_ = samples > 1 ? samples : 0;
+  if (backend_) samples_ = backend_->setSamples(samples_);
+}
+
 void Renderer::beginFrame() {
   stats_ = {};
   ++frames_;

@@ -59,6 +59,10 @@ class Renderer {
   // Renders at a fixed size (scaled into the window), or follows the window again.
   void setResolution(std::optional<PixelSize> size);
   std::optional<PixelSize> resolution() const { return resolution_; }
+  // Anti-aliasing of the screen by multisampling: 0 (off), 2, 4 or 8 samples,
+  // at most what the driver offers (headless keeps the value asked for).
+  void setAntiAliasing(int samples);
+  int antiAliasing() const { return samples_; }
 
   // Where a point of the window (window coordinates, origin top-left, as SDL
   // reports the mouse and touches) falls on the screen (pixels, origin
@@ -101,6 +105,7 @@ class Renderer {
   std::unique_ptr<GlBackend> backend_;
   PixelSize headlessScreen_;
   std::optional<PixelSize> resolution_;
+  int samples_ = 0;
   RenderTargetPool pool_;
   RenderStats stats_;
   uint64_t frames_ = 0;

@@ -247,6 +247,34 @@ TEST_F(GlRender, ParticlesAndStripsAreDrawn) {
   EXPECT_GT(renderer_->stats().particles, 0);
 }
 
+TEST_F(GlRender, AntiAliasingSoftensEdges) {
+  Mesh quad = meshes::quad(3, 3);
+  Material white;
+  white.shading = Shading::Unlit;
+  RenderScene scene;
+  scene.meshes.push_back({&quad, &white, Mat4::trs({0, 0, 6}, Quat::euler(0, 0, 30), Vec3::one()), 0});
+  auto partial = [&](int samples) {
+    renderer_->setAntiAliasing(samples);
+    const RgbaImage img = frame(scene, {solid(Color::black(), 0)});
+    int n = 0;
+    for (size_t i = 0; i < img.pixels.size(); i += 4)
+      if (img.pixels[i] > 20 && img.pixels[i] < 235) ++n;
+    return n;
+  };
+  EXPECT_EQ(partial(0), 0) << "hard edges without it";
+  EXPECT_GT(partial(4), 50) << "blended edge pixels with 4 samples";
+  EXPECT_EQ(renderer_->antiAliasing(), 4);
+  // Render targets shown over the screen still work while multisampling.
+  auto rt = std::make_shared<RenderTarget>(8, 8);
+  CameraView into = solid(Color{0, 1, 0, 1}, 0);
+  into.target = rt;
+  renderer_->beginFrame();
+  renderer_->drawCamera(RenderScene{}, into);
+  renderer_->blitToScreen(*rt);
+  EXPECT_TRUE(near(at(renderer_->readScreen(), 160, 90), {0, 255, 0}));
+  renderer_->setAntiAliasing(0);
+}
+
 TEST_F(GlRender, ScreenshotsFollowTheRenderingResolution) {
   renderer_->setResolution(PixelSize{160, 72});
   BoxScene s;

@@ -22,6 +22,10 @@ TEST(HeadlessRenderer, KeepsStateDrawsNothingAndSkipsScreenshots) {
   EXPECT_EQ(r->screenSize(), (PixelSize{960, 432}));
   r->setResolution(std::nullopt);
   EXPECT_EQ(r->screenSize(), (PixelSize{854, 480}));
+  r->setAntiAliasing(4);
+  EXPECT_EQ(r->antiAliasing(), 4);
+  r->setAntiAliasing(1);
+  EXPECT_EQ(r->antiAliasing(), 0) << "one sample is none";
 
   Mesh box = meshes::box();
   RenderScene scene;
