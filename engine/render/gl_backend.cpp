@@ -715,12 +715,9 @@ void GlBackend::blitToScreen(const RenderTarget& source, PixelSize screen) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex);
   glUniform1i(sprite_.tex, 0);
-  const Color white = Color::white();
-  std::vector<StripVertex> v = {{{-1, -1, 0}, white, {0, 0}}, {{-1, 1, 0}, white, {0, 1}},
-                                {{1, 1, 0}, white, {1, 1}}, {{1, -1, 0}, white, {1, 0}}};
-  packed_.clear();
-  for (const StripVertex& p : v)
-    packed_.insert(packed_.end(), {p.position.x, p.position.y, p.position.z, 1, 1, 1, 1, p.uv.x, p.uv.y});
+  // Corners in clip space: position, white, UV.
+  packed_ = {-1, -1, 0, 1, 1, 1, 1, 0, 0, -1, 1, 0, 1, 1, 1, 1, 0, 1,
+             1,  1,  0, 1, 1, 1, 1, 1, 1, 1,  -1, 0, 1, 1, 1, 1, 1, 0};
   const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
   glBindVertexArray(spriteVao_);
   glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
