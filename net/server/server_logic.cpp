@@ -64,11 +64,21 @@ void ServerLogic::drop(Session& s, ErrorCode code, const std::string& cause) {
   kicks_.push_back({s.id, code, cause});
   // The player leaves its room at once; the connection closes after the refusal is sent.
   if (s.room) leaveRoom(s);
-  if (s.inLobby) {
-    auto& lobby = app(s).lobby;
-    lobby.erase(std::remove(lobby.begin(), lobby.end(), s.id), lobby.end());
-    s.inLobby = false;
-  }
+  leaveLobby(s);
+}
+
+void ServerLogic::leaveLobby(Session& s) {
+  if (!s.inLobby) return;
+  auto& lobby = app(s).lobby;
+  lobby.erase(std::remove(lobby.begin(), lobby.end(), s.id), lobby.end());
+  s.inLobby = false;
+  pruneApp(s.appKey);
+}
+
+void ServerLogic::pruneApp(const std::string& key) {
+  // An application with no rooms and nobody in its lobby has nothing to keep.
+  auto it = apps_.find(key);
+  if (it != apps_.end() && it->second.rooms.empty() && it->second.lobby.empty()) apps_.erase(it);
 }
 
 void ServerLogic::connected(SessionId id, std::string address) {
@@ -85,12 +95,11 @@ void ServerLogic::disconnected(SessionId id, const std::string& cause) {
   if (it == sessions_.end()) return;
   Session& s = it->second;
   if (s.room) leaveRoom(s);
-  if (s.inLobby) {
-    auto& lobby = app(s).lobby;
-    lobby.erase(std::remove(lobby.begin(), lobby.end(), s.id), lobby.end());
-  }
+  leaveLobby(s);
   if (!s.dropped) log("client disconnected: " + who(s) + ": " + cause);
+  const std::string key = s.appKey;
   sessions_.erase(it);
+  pruneApp(key);
 }
 
 void ServerLogic::expireHandshakes() {
@@ -147,11 +156,7 @@ void ServerLogic::dispatch(Session& s, Message&& m) {
         using T = std::decay_t<decltype(msg)>;
         if constexpr (std::is_same_v<T, SetNickname>) onNickname(s, msg);
         else if constexpr (std::is_same_v<T, JoinLobby>) onJoinLobby(s);
-        else if constexpr (std::is_same_v<T, LeaveLobby>) {
-          auto& lobby = app(s).lobby;
-          lobby.erase(std::remove(lobby.begin(), lobby.end(), s.id), lobby.end());
-          s.inLobby = false;
-        }
+        else if constexpr (std::is_same_v<T, LeaveLobby>) leaveLobby(s);
         else if constexpr (std::is_same_v<T, CreateRoom>) onCreate(s, msg.name, msg.options, Operation::CreateRoom);
         else if constexpr (std::is_same_v<T, JoinRoom>) onJoin(s, msg.name, Operation::JoinRoom);
         else if constexpr (std::is_same_v<T, JoinOrCreateRoom>) {
@@ -297,11 +302,7 @@ void ServerLogic::onJoinRandom(Session& s) {
 }
 
 void ServerLogic::enterRoom(Session& s, Room& room, bool created) {
-  if (s.inLobby) {
-    auto& lobby = app(s).lobby;
-    lobby.erase(std::remove(lobby.begin(), lobby.end(), s.id), lobby.end());
-    s.inLobby = false;
-  }
+  leaveLobby(s);
   s.room = &room;
   s.number = room.nextNumber++;
   s.props.clear();
@@ -353,6 +354,7 @@ void ServerLogic::leaveRoom(Session& s) {
     const std::string name = room.name;
     log("room ended: " + name);
     app(s).rooms.erase(name);  // `room` is gone from here on
+    pruneApp(s.appKey);
     return;
   }
   sendRoom(room, PlayerLeft{leaver});

@@ -55,6 +55,7 @@ class ServerLogic {
 
   size_t sessionCount() const { return sessions_.size(); }
   size_t roomCount() const;
+  size_t appCount() const { return apps_.size(); }
 
  private:
   struct Member {
@@ -137,6 +138,8 @@ class ServerLogic {
   bool requireRoom(Session& s, Operation op);
   void enterRoom(Session& s, Room& room, bool created);
   void leaveRoom(Session& s);
+  void leaveLobby(Session& s);
+  void pruneApp(const std::string& key);
   Member* member(Room& room, int32_t number);
   int32_t controller(const Room& room, int32_t owner) const { return owner == kRoomOwner ? room.host : owner; }
   bool findView(Room& room, int32_t viewId, ViewRef& out);
