@@ -127,7 +127,7 @@ void PhysicsWorldImpl::stepWheels(float dt) {
         st.grounded = false;
         st.hit = {};
         st.compression = 0;
-        st.angularVelocity = spinFree(st.angularVelocity, wr.input.motorTorque, wr.input.brakeTorque, s.dampingRate, inertia, dt);
+        st.angularVelocity = spinFree(st.angularVelocity, wr.input.motorTorque, wr.input.brakeTorque, s.wheelDampingRate, inertia, dt);
       } else {
         const RaycastHit& hit = contacts[i].ray;
         const float extension = hit.distance - 2 * r;  // < 0 past full compression
@@ -166,7 +166,7 @@ void PhysicsWorldImpl::stepWheels(float dt) {
         float omega = st.angularVelocity, impulseX = 0, impulseY = 0, slipX = 0, slipY = 0;
         for (int k = 0; k < steps; ++k) {
           omega += wr.input.motorTorque * h / inertia;
-          omega /= 1.0f + s.dampingRate * h / inertia;
+          omega /= 1.0f + s.wheelDampingRate * h / inertia;
           const float denom = std::max(std::fabs(vLong), kMinSlipSpeed);
           const float slide = omega * r - vLong;
           slipX = slide / denom;

@@ -9,12 +9,8 @@
 
 namespace engine {
 
-struct WheelSettings {
-  // Mount in the body's frame: where the wheel centre sits when the suspension is fully
-  // compressed. The suspension runs down the mount's up axis; the wheel rolls forward along
-  // its forward axis.
-  Vec3 center;
-  Quat rotation;
+// How a wheel is built: shared by the world's wheel settings and the wheel component.
+struct WheelTuning {
   float radius = 0.5f;
   float mass = 20.0f;
   float suspensionDistance = 0.3f;
@@ -22,9 +18,17 @@ struct WheelSettings {
   float damper = 4500.0f;
   float targetPosition = 0.5f;        // rest point: 0 fully extended, 1 fully compressed
   float forceAppPointDistance = 0.0f; // tyre forces act this far above the contact point
-  float dampingRate = 0.25f;          // spin damping torque per rad/s
+  float wheelDampingRate = 0.25f;     // spin damping torque per rad/s
   FrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
   FrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
+};
+
+struct WheelSettings : WheelTuning {
+  // Mount in the body's frame: where the wheel centre sits when the suspension is fully
+  // compressed. The suspension runs down the mount's up axis; the wheel rolls forward along
+  // its forward axis.
+  Vec3 center;
+  Quat rotation;
   uint64_t user = 0;
 };
 

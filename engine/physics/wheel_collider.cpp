@@ -58,16 +58,7 @@ void WheelCollider::push(PhysicsWorld& world) {
   const Pose local = Pose{rb->transform().position(), rb->transform().rotation()}.inverse() * own;
   s->center = local.position;
   s->rotation = local.rotation;
-  s->radius = radius;
-  s->mass = mass;
-  s->suspensionDistance = suspensionDistance;
-  s->spring = spring;
-  s->damper = damper;
-  s->targetPosition = targetPosition;
-  s->forceAppPointDistance = forceAppPointDistance;
-  s->dampingRate = wheelDampingRate;
-  s->forwardFriction = forwardFriction;
-  s->sidewaysFriction = sidewaysFriction;
+  static_cast<WheelTuning&>(*s) = *this;
   WheelInput* in = world.wheelInput(wheel_);
   in->motorTorque = motorTorque;
   in->brakeTorque = std::max(brakeTorque, 0.0f);

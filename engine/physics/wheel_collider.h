@@ -25,19 +25,11 @@ struct WheelHit {
   Ref<Entity> entity;       // its entity (tags such as "Dirt" are read from it)
 };
 
-class WheelCollider : public Component {
+// The tuning fields (radius, mass, suspension, spring, damper, friction curves...) come
+// from WheelTuning.
+class WheelCollider : public Component, public WheelTuning {
  public:
-  Vec3 center;
-  float radius = 0.5f;
-  float mass = 20.0f;
-  float suspensionDistance = 0.3f;
-  float spring = 35000.0f;
-  float damper = 4500.0f;
-  float targetPosition = 0.5f;
-  float forceAppPointDistance = 0.0f;
-  float wheelDampingRate = 0.25f;
-  FrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
-  FrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
+  Vec3 center;  // in the entity's frame
   float motorTorque = 0;
   float brakeTorque = 0;
   float steerAngle = 0;
