@@ -40,7 +40,13 @@ bool Client::connect(const std::string& host, uint16_t port, const std::string& 
   closing_ = false;
   appId_ = appId;
   appVersion_ = appVersion;
-  if (!host_enet_) host_enet_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+  if (!host_enet_) {
+    host_enet_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+    if (host_enet_) {
+      host_enet_->maximumPacketSize = DecodeLimits{}.maxMessageSize;
+      host_enet_->maximumWaitingData = 16 * DecodeLimits{}.maxMessageSize;
+    }
+  }
   ENetAddress address{};
   if (!runtime_.ok() || !host_enet_ || enet_address_set_host(&address, host.c_str()) != 0) {
     queueDisconnected(DisconnectCause::InvalidAddress, ErrorCode::Ok, "cannot resolve " + host);

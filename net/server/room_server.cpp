@@ -57,6 +57,9 @@ bool RoomServer::start(std::string* error) {
   // kernel caps this at its own maximum).
   enet_socket_set_option(im.host->socket, ENET_SOCKOPT_RCVBUF, static_cast<int>(config_.socketBufferBytes));
   enet_socket_set_option(im.host->socket, ENET_SOCKOPT_SNDBUF, static_cast<int>(config_.socketBufferBytes));
+  // ENet would otherwise reassemble packets of up to 32 MiB per peer before we see them.
+  im.host->maximumPacketSize = config_.decode.maxMessageSize;
+  im.host->maximumWaitingData = 16 * config_.decode.maxMessageSize;
   port_ = im.host->address.port;
   if (port_ == 0) {
     // ENet keeps the requested address; read back the one the socket got.

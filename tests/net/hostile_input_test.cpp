@@ -76,7 +76,6 @@ TEST_F(HostileInput, BadBytesDropThatPeerOnly) {
     w.patchU32(0, static_cast<uint32_t>(w.size() - 4));
     deep = w.take();
   }
-  const net::Bytes oversized(100000, 7);
   const net::Bytes serverType = net::encode(net::Message(net::RpcCall{1, 2, "Forged", {}}));
   struct Case {
     const char* name;
@@ -88,7 +87,6 @@ TEST_F(HostileInput, BadBytesDropThatPeerOnly) {
       {"truncated message", true, truncated, net::ErrorCode::Malformed},
       {"length prefix that lies", true, lying, net::ErrorCode::Malformed},
       {"values nested too deep", true, deep, net::ErrorCode::Malformed},
-      {"oversized message", true, oversized, net::ErrorCode::Malformed},
       // A forged sender cannot be written: the sender field exists only in what the server sends.
       {"a server message with a forged sender", true, serverType, net::ErrorCode::Malformed},
       {"anything before the handshake", false, net::encode(net::Message(net::JoinLobby{})), net::ErrorCode::NotReady},
@@ -113,6 +111,18 @@ TEST_F(HostileInput, BadBytesDropThatPeerOnly) {
     for (const auto& call : b.all<ev::RemoteCall>()) EXPECT_NE(call.method, "Forged");
   }
   EXPECT_TRUE(server.logContains("client dropped"));
+}
+
+TEST_F(HostileInput, AnOversizedMessageIsNeverAssembledAndTheServerServesOn) {
+  RawPeer peer(server.port());
+  ASSERT_TRUE(peer.connected());
+  peer.sendMessage(hello());
+  ASSERT_TRUE(peer.waitFor<net::Welcome>());
+  // Far past the message cap: ENet refuses to reassemble it, nothing reaches the rules.
+  net::Bytes huge = net::encode(net::Message(net::SetNickname{std::string(200000, 'x')}));
+  peer.send(huge);
+  expectServing();
+  EXPECT_FALSE(peer.waitFor<net::OpFailed>(0.2)) << "it never arrived as a message";
 }
 
 TEST_F(HostileInput, GarbageDatagramsLeaveTheServerServing) {
