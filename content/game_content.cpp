@@ -1,5 +1,6 @@
 #include "content/game_content.h"
 
+#include "content/characters/personagens.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 
@@ -21,6 +22,7 @@ void registerGameContent(engine::Engine& e) {
   e.scenes.add("NuvemCadastro", buildNuvemCadastro);
   e.scenes.add("NuvemRestaurar", buildNuvemRestaurar);
   registerCharacterModels(e);
+  registerCharacters(e);
 }
 
 }  // namespace content

@@ -1,8 +1,9 @@
-// The free-roam city. It is built with the city; until then the scene is empty.
+// The free-roam city.
+#include "content/city/cidade.h"
 #include "content/scenes/scenes.h"
 
 namespace content {
 
-void buildLevel02(engine::World&) {}
+void buildLevel02(engine::World& w) { cidade::construirCidade(w); }
 
 }  // namespace content

@@ -21,7 +21,7 @@ void NameMultiplayer::onCreate() {
   if (engine::Entity* camera = world().findWithTag("CameraPlayer")) camPlayerRival = camera->ref();
 }
 
-void NameMultiplayer::update() {
+void NameMultiplayer::lateUpdate() {
   engine::Entity* c = CanvasHD.get();
   if (!c) return;
   engine::Entity* camera = camPlayerRival.get();

@@ -18,7 +18,8 @@ class NameMultiplayer : public engine::Component {
   engine::Ref<engine::Text> txtLevel;
 
   void onCreate() override;
-  void update() override;
+  // Faces the camera after the frame's movement (the character may turn in its update).
+  void lateUpdate() override;
 };
 
 }  // namespace game

@@ -70,7 +70,22 @@ void PlayerMovement::update() {
   const float rise = DoGravity();
   Animador();
   const float dt = time().dt();
-  if (engine::CharacterController* m = mover.get()) m->move({velocity.x * dt, rise, velocity.z * dt});
+  moveBody({velocity.x * dt, rise, velocity.z * dt});
+}
+
+void PlayerMovement::moveBody(Vec3 d) {
+  engine::CharacterController* m = mover.get();
+  if (!m) return;
+  if (grounded || (d.x == 0 && d.z == 0)) {
+    m->move(d);
+    return;
+  }
+  // In the air: the mover's stair step (up, across, then down again by all it rose) would
+  // take back a jump's rise whenever the character also moves across. Rise by the step
+  // first, then cross with the step given back, so only the step is undone.
+  const float step = std::max(m->stepOffset, 0.0f);
+  m->move({0, d.y + step, 0});
+  m->move({d.x, -step, d.z});
 }
 
 void PlayerMovement::DoInput() {

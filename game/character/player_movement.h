@@ -59,6 +59,7 @@ class PlayerMovement : public engine::Component {
   const engine::MethodTable* methods() const override;
 
  private:
+  void moveBody(engine::Vec3 displacement);
   float groundGap_ = 0;  // distance from the feet down to the ground the ray found
   float verticalMove_ = 0;
 };
