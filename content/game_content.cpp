@@ -21,7 +21,9 @@ void registerGameContent(engine::Engine& e) {
   e.scenes.add("Nuvem", buildNuvem);
   e.scenes.add("NuvemCadastro", buildNuvemCadastro);
   e.scenes.add("NuvemRestaurar", buildNuvemRestaurar);
+  e.scenes.add("PistaTeste", buildPistaTeste);
   registerCharacterModels(e);
+  registerCarTemplates(e);
   registerCharacters(e);
 }
 

@@ -20,9 +20,12 @@ void buildMainMenu(engine::World& w);
 void buildLevel02(engine::World& w);
 void buildTelaBonus(engine::World& w);
 void buildMenuConfiguracao(engine::World& w);
+void buildPistaTeste(engine::World& w);
 
 // Templates of the menu character models ("ModeloMenu0" ...), one per character.
 void registerCharacterModels(engine::Engine& e);
+// The standard car and its sparks ("CarroPadrao", "FaiscasCarro"): content/templates/car_template.h.
+void registerCarTemplates(engine::Engine& e);
 inline constexpr int kPersonagens = 4;
 
 }  // namespace content
