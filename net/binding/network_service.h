@@ -27,6 +27,7 @@ class NetworkService : public engine::System {
     std::string appVersion = "1";
   };
 
+  // Adds itself to the engine's systems; it must not outlive the engine.
   explicit NetworkService(engine::Engine& engine);
   ~NetworkService() override;
   NetworkService(const NetworkService&) = delete;
