@@ -72,6 +72,7 @@ void Collider::attach(const Rigidbody* skip) {
   s.user = key_;
   const Pose own{t.position(), t.rotation()};
   lastPose_ = own;
+  lastVersion_ = transform().worldVersion();
   built_ = built();
   lastLayer_ = entity().layer;
   if (rb) {

@@ -54,6 +54,7 @@ class Collider : public Component {
   uint64_t key_ = 0;
   Ref<Rigidbody> body_;
   Pose lastPose_;
+  uint64_t lastVersion_ = 0;  // the transform's world version when lastPose_ was taken
   int lastLayer_ = 0;
   struct Built {
     ShapeKey shape;

@@ -57,6 +57,9 @@ void PhysicsSystem::pushTransforms() {
     if (!rb || !rb->body_) continue;
     rb->pushSettings(w);
     const Transform& t = rb->transform();
+    const uint64_t version = t.worldVersion();
+    if (version == rb->lastVersion_) continue;  // nothing moved it since the last look
+    rb->lastVersion_ = version;
     const Vec3 p = t.position();
     const Quat r = t.rotation();
     if (moved(p, rb->lastPosition_, r, rb->lastRotation_)) {
@@ -79,6 +82,9 @@ void PhysicsSystem::pushTransforms() {
     }
     if (c->body_) continue;
     const Transform& t = c->transform();
+    const uint64_t version = t.worldVersion();
+    if (version == c->lastVersion_) continue;  // a static collider that did not move: the common case
+    c->lastVersion_ = version;
     const Pose now{t.position(), t.rotation()};
     if (moved(now.position, c->lastPose_.position, now.rotation, c->lastPose_.rotation)) {
       w.setStaticPose(c->id_, now);
@@ -100,6 +106,7 @@ void PhysicsSystem::pullTransforms() {
     t.setPositionAndRotation(p.position, p.rotation);
     rb->lastPosition_ = t.position();
     rb->lastRotation_ = t.rotation();
+    rb->lastVersion_ = t.worldVersion();
   }
 }
 

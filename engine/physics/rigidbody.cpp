@@ -36,6 +36,7 @@ void Rigidbody::onCreate() {
   pushed_ = settingsOf(*this);
   lastPosition_ = transform().position();
   lastRotation_ = transform().rotation();
+  lastVersion_ = transform().worldVersion();
   body_ = scene->world.createBody(pushed_, {lastPosition_, lastRotation_});
   scene->bodies[PhysicsScene::bodyKey(body_)] = refTo(this);
   // Colliders created before this body (earlier on the entity or in the subtree) join it.

@@ -61,6 +61,7 @@ class Rigidbody : public Component {
   BodySettings pushed_;
   Vec3 lastPosition_;
   Quat lastRotation_;
+  uint64_t lastVersion_ = 0;  // the transform's world version when the pose above was taken
 };
 
 }  // namespace engine

@@ -180,6 +180,19 @@ TEST_F(PhysicsScene, StaticColliderFollowsItsEntity) {
   EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f);
 }
 
+TEST_F(PhysicsScene, StaticColliderFollowsAMovedParent) {
+  Entity& rack = world.create("Rack");
+  Entity& shelf = world.create("Shelf", &rack);
+  shelf.transform().setLocalPosition({0, 2, 0});
+  shelf.add<BoxCollider>().size = {2, 0.2f, 2};
+  Entity& box = crate("Crate", {0, 2.61f, 0});
+  frames(150);
+  EXPECT_NEAR(box.transform().position().y, 2.6f, 0.03f);
+  rack.transform().setPosition({10, 0, 0});  // only the parent moves: the shelf goes with it
+  frames(100);
+  EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f);
+}
+
 TEST_F(PhysicsScene, MovingTheTransformTeleportsTheBody) {
   Entity& box = crate("Crate", {0, 0.5f, 0});
   frames(20);
