@@ -1,6 +1,7 @@
 #include "game/character/player_movement.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -25,18 +26,17 @@ namespace {
 // between the moments it meets a bound).
 float clampedRampDistance(float v0, float g, float dt, float lo, float hi) {
   auto v = [&](float t) { return engine::clamp(v0 - g * t, lo, hi); };
-  float cuts[4] = {0, dt, dt, dt};
-  int n = 1;
+  // Where the ramp meets the bounds inside the frame, in time order.
+  float a = dt, b = dt;
   if (g != 0) {
-    for (float bound : {hi, lo}) {
-      const float t = (v0 - bound) / g;
-      if (t > 0 && t < dt) cuts[n++] = t;
-    }
+    const float tHi = (v0 - hi) / g, tLo = (v0 - lo) / g;
+    a = tHi > 0 && tHi < dt ? tHi : dt;
+    b = tLo > 0 && tLo < dt ? tLo : dt;
+    if (a > b) std::swap(a, b);
   }
-  std::sort(cuts, cuts + n);
-  cuts[n++] = dt;
+  const float cuts[4] = {0, a, b, dt};
   float d = 0;
-  for (int i = 0; i + 1 < n; ++i) d += 0.5f * (v(cuts[i]) + v(cuts[i + 1])) * (cuts[i + 1] - cuts[i]);
+  for (int i = 0; i < 3; ++i) d += 0.5f * (v(cuts[i]) + v(cuts[i + 1])) * (cuts[i + 1] - cuts[i]);
   return d;
 }
 
