@@ -190,7 +190,7 @@ TEST_F(HostileInput, OversizedArgumentsAndForbiddenOperationsGetCodes) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
   std::vector<uint16_t> codes;
   while (codes.size() < 3 && std::chrono::steady_clock::now() < until) {
-    raw.waitFor<net::OpFailed>(0.01);
+    raw.serviceFor(0.01);
     codes.clear();
     for (const auto& m : raw.received)
       if (auto* f = std::get_if<net::OpFailed>(&m)) codes.push_back(f->code);

@@ -149,6 +149,11 @@ void RawPeer::service(int ms) {
   } while (enet_host_check_events(host_, &ev) > 0);
 }
 
+void RawPeer::serviceFor(double seconds) {
+  const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+  while (Clock::now() < until) service(1);
+}
+
 bool RawPeer::waitForDisconnect(double seconds) {
   const auto until = Clock::now() + std::chrono::duration<double>(seconds);
   while (!disconnected && Clock::now() < until) service(5);

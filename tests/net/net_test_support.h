@@ -100,6 +100,8 @@ class RawPeer {
     return nullptr;
   }
   const net::Refused* refusal() const;
+  // Services for a while, collecting what arrives.
+  void serviceFor(double seconds);
   std::vector<net::Message> received;
   bool disconnected = false;
 
