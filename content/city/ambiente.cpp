@@ -16,7 +16,7 @@ void construirAmbiente(Entity& cidade) {
   auto& look = ambiente.add<engine::RenderSettings>().environment;
   look.ambientSky = Color::rgb(150, 175, 210);
   look.ambientGround = Color::rgb(95, 90, 80);
-  look.ambientIntensity = 0.9f;
+  look.ambientIntensity = 0.6f;
   look.fog.enabled = true;
   look.fog.color = Color::rgb(190, 215, 235);
   look.fog.start = 180;
@@ -27,7 +27,7 @@ void construirAmbiente(Entity& cidade) {
   sol.transform().setEulerAngles({50, -35, 0});
   auto& luz = sol.add<engine::Light>();
   luz.color = Color::rgb(255, 244, 225);
-  luz.intensity = 1.05f;
+  luz.intensity = 0.95f;
   Entity& ceu = w.create("LuzDoCeu", &cidade);
   ceu.transform().setEulerAngles({30, 150, 0});
   auto& preenche = ceu.add<engine::Light>();

@@ -5,8 +5,8 @@
 namespace content::cidade::cores {
 
 inline const engine::Color asfalto = engine::Color::rgb(58, 60, 66);
-inline const engine::Color calcada = engine::Color::rgb(176, 172, 164);
-inline const engine::Color meioFio = engine::Color::rgb(205, 200, 190);
+inline const engine::Color calcada = engine::Color::rgb(132, 128, 122);
+inline const engine::Color meioFio = engine::Color::rgb(160, 156, 148);
 inline const engine::Color faixa = engine::Color::rgb(240, 240, 235);
 inline const engine::Color faixaAmarela = engine::Color::rgb(245, 200, 40);
 inline const engine::Color grama = engine::Color::rgb(92, 160, 70);
