@@ -1,6 +1,7 @@
 #include "content/game_content.h"
 
 #include "content/characters/personagens.h"
+#include "content/scenes/menu_widgets.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 
@@ -22,6 +23,7 @@ void registerGameContent(engine::Engine& e) {
   e.scenes.add("NuvemCadastro", buildNuvemCadastro);
   e.scenes.add("NuvemRestaurar", buildNuvemRestaurar);
   e.scenes.add("PistaTeste", buildPistaTeste);
+  e.scenes.add("TelaAvaliacao", buildTelaAvaliacao);
   registerCharacterModels(e);
   registerCarTemplates(e);
   registerCharacters(e);

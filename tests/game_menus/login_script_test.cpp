@@ -1,0 +1,90 @@
+// The login flow driven by scripts through the game program, headless: the
+// nickname typed, a made-up nickname, a character tapped, on to the main menu.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Outcome {
+  int exitCode = -1;
+  std::string output;
+  bool has(const std::string& s) const { return output.find(s) != std::string::npos; }
+};
+
+struct LoginScript : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("login-script-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  Outcome game(const std::vector<std::string>& args) {
+    std::string cmd = GAME_BINARY;
+    for (const auto& a : args) cmd += " '" + a + "'";
+    cmd += " 2>&1";
+    Outcome r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    const int status = ::pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  }
+  Outcome play(const std::string& script, const std::string& lang) {
+    const fs::path f = dir / "s.txt";
+    std::ofstream(f) << script;
+    return game({"--headless", "--data-dir", (dir / "data").string(), "--seed", "7", "--max-seconds", "30", "--lang", lang,
+                 "--scene", "Login", "--script", f.string()});
+  }
+  std::string saved(const std::string& key) {
+    Outcome r = game({"settings", "get", key, "--data-dir", (dir / "data").string()});
+    return r.output;
+  }
+};
+}  // namespace
+
+TEST_F(LoginScript, EachWayOfChoosingANicknameReachesTheMainMenu) {
+  struct Case {
+    const char* name;
+    const char* lang;
+    const char* steps;     // between the scene start and the character tap
+    const char* nickname;  // saved by the main menu; empty: a made-up "Player" name
+    int character;
+  };
+  const Case cases[] = {
+      {"typed", "en", "type Canvas/Conteudo/Caixa/CaixaTexto/NomeLoginInput Zé das Couves\nclick text:Login\n",
+       "Zé das Couves", 2},
+      {"made up by the dice", "pt", "click Canvas/Conteudo/Caixa/BotaoAleatorio\nclick text:Login\n", "", 0},
+      {"as offered at the first start", "es", "click text:Iniciar Sesíon\n", "", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir / "data");
+    const std::string script = std::string("wait-scene Login 10\n") + c.steps +
+                               "frames 1\ndump Canvas/SelectPlayerCanvas\nclick Modelos/Modelo" +
+                               std::to_string(c.character) + "\nwait-scene MainMenu 20\nquit\n";
+    Outcome r = play(script, c.lang);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(r.has("dump Canvas/SelectPlayerCanvas active=1")) << r.output;
+    EXPECT_TRUE(r.has("scene: MainMenu")) << r.output;
+    EXPECT_TRUE(r.has("Jogo salvo")) << r.output;
+    const std::string name = saved("NomePlayer");
+    if (*c.nickname) {
+      EXPECT_EQ(name, std::string(c.nickname) + "\n");
+    } else {
+      EXPECT_EQ(name.rfind("Player", 0), 0u) << name;
+    }
+  }
+}
