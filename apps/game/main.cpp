@@ -109,6 +109,13 @@ int run(const app::Options& o) {
   if (!config.headless) {
     platform.devices = std::make_unique<engine::InputDevices>(engine.input);
     platform.devices->openGamepads();
+    // The game may render at its own resolution fitted into the window: pointers land on
+    // the game's screen (origin bottom-left), not on the window.
+    engine::Renderer* r = renderer.get();
+    platform.devices->windowToScreen = [r](engine::Vec2 p) {
+      const engine::Vec2 s = r->windowToScreen(p);
+      return engine::Vec2{s.x, static_cast<float>(r->screenSize().height) - s.y};
+    };
   } else {
     // Scripted keys act as they do in the window.
     engine::installBindings(engine::defaultBindings(), engine.input);

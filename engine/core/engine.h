@@ -45,6 +45,11 @@ class System {
 struct Screen {
   int width = 1280, height = 720;  // the window (or the virtual screen, headless)
   int renderWidth = 1280, renderHeight = 720;  // the resolution the game asked for
+  // The size the UI is laid out and hit-tested at: the frame the game renders,
+  // which may be fitted into a window of another size (0: width and height).
+  int uiWidth = 0, uiHeight = 0;
+  int layoutWidth() const { return uiWidth > 0 ? uiWidth : width; }
+  int layoutHeight() const { return uiHeight > 0 ? uiHeight : height; }
   bool fullScreen = false;
   int targetFrameRate = -1;  // -1: no cap beyond vsync
   int sleepTimeout = 0;

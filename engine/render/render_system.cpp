@@ -61,6 +61,9 @@ void RenderSystem::applyScreen(Engine& engine) {
     engine.screen.width = win.width;
     engine.screen.height = win.height;
     engine.screen.fullScreen = w->fullscreen();
+    const PixelSize frame = renderer_->screenSize();
+    engine.screen.uiWidth = frame.width;
+    engine.screen.uiHeight = frame.height;
   }
 }
 
