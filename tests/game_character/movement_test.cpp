@@ -70,15 +70,17 @@ TEST_F(CharacterScene, StandingStillTurnsFastAndWalkingTurnsSlow) {
 }
 
 // The jump: the same height at 30 and 60 frames per second (the ballistic 6² / (2 × 10) = 1.8 m),
-// and back on the ground afterwards.
+// standing or running, and back on the ground afterwards.
 TEST_F(CharacterScene, JumpReachesTheSameHeightAtThirtyAndSixtyFrames) {
-  float peaks[2] = {};
-  const float rates[2] = {1.0f / 30, 1.0f / 60};
-  for (int k = 0; k < 2; ++k) {
+  float peaks[4] = {};
+  const float rates[4] = {1.0f / 30, 1.0f / 60, 1.0f / 30, 1.0f / 60};
+  for (int k = 0; k < 4; ++k) {
     const float dt = rates[k];
-    player->transform().setPosition({k * 20.0f, 0.01f, 0});
+    const bool running = k >= 2;
+    player->transform().setPosition({k * 40.0f - 80, 0.01f, -100});
     walk->velocity = {};
-    frames(10, dt);
+    engine.input.setAxis("Vertical", running ? 1.0f : 0.0f);
+    frames(running ? 60 : 10, dt);
     engine.input.setButton("Jump", true);
     frames(1, dt);
     engine.input.setButton("Jump", false);
@@ -88,11 +90,12 @@ TEST_F(CharacterScene, JumpReachesTheSameHeightAtThirtyAndSixtyFrames) {
       peak = std::max(peak, player->transform().position().y);
     }
     peaks[k] = peak;
-    EXPECT_NEAR(peak, 1.8f, 0.03f) << "at " << 1 / dt << " fps";
+    EXPECT_NEAR(peak, 1.8f, 0.03f) << "at " << 1 / dt << " fps" << (running ? ", running" : "");
     EXPECT_NEAR(player->transform().position().y, 0.0f, 0.03f);
     EXPECT_TRUE(walk->grounded);
   }
   EXPECT_NEAR(peaks[0], peaks[1], 0.01f);
+  EXPECT_NEAR(peaks[2], peaks[3], 0.01f);
 }
 
 TEST_F(CharacterScene, HoldingJumpJumpsOnce) {
