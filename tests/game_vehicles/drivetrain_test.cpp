@@ -161,3 +161,53 @@ TEST_F(DrivenCar, BrakingHardFromATopGearShiftsDownToTheGearOfTheSpeed) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// From rest the brake pedal reverses (no brake lights); rolling forward it brakes and
+// lights them.
+TEST_F(DrivenCar, BrakePedalReversesFromRestAndBrakesWhenRolling) {
+  VehicleControl& car = drivenCar();
+  const auto& mat = *car.EngineOptions.brakeMat;
+  engine::Light& lamp = *car.EngineOptions.BrakeLights[0].get();
+  in().setAxis("Vertical3", -1);
+  frames(50);
+  EXPECT_TRUE(car.reversing);
+  EXPECT_LT(car.transform().inverseTransformDirection(car.rigid->velocity()).z, -1);
+  EXPECT_LT(mat.getFloat("_Emission"), 0.01f);
+  EXPECT_LT(lamp.intensity, 0.01f);
+  in().setAxis("Vertical3", 0);
+  frames(100);
+  car.rigid->setVelocity(car.transform().forward() * 15.0f);
+  frames(3);
+  in().setAxis("Vertical3", -1);
+  frames(20);
+  EXPECT_FALSE(car.reversing);
+  EXPECT_EQ(car.brake, 1);
+  EXPECT_GT(mat.getFloat("_Emission"), 0.6f);
+  EXPECT_GT(lamp.intensity, 4);  // toward 8 by 6 % a step
+  EXPECT_FLOAT_EQ(car.wheels[0].collider->brakeTorque, car.maxBrakeTorque);
+  in().setAxis("Vertical3", 0);  // the axis eases back to 0 within a third of a second
+  frames(25);
+  EXPECT_LT(lamp.intensity, 0.01f);  // and the lamps drop out within a step or two
+}
+
+TEST_F(DrivenCar, AnUpShiftShowsTheExhaustFlamesUntilAfterTheChange) {
+  VehicleControl& car = drivenCar();
+  const engine::ParticleSystem& flames = *car.EngineOptions.exhaustFlames[0].get();
+  in().setAxis("Vertical3", 1);
+  for (int i = 0; i < 500 && !car.Shifting; ++i) frames(1);
+  ASSERT_TRUE(car.Shifting);
+  EXPECT_TRUE(flames.isPlaying());
+  EXPECT_TRUE(car.emitted);
+  while (car.Shifting) frames(1);
+  EXPECT_EQ(car.m_currentGear, 1);
+  EXPECT_TRUE(flames.isPlaying());
+  frames(7);
+  EXPECT_FALSE(flames.isPlaying());
+  EXPECT_FALSE(car.emitted);
+}
+
+}  // namespace
+}  // namespace game::testing

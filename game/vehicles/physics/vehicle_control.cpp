@@ -32,11 +32,26 @@ int VehicleControl::usableGears() const {
   return std::max(0, std::min(Gears, tables));
 }
 
+void playAll(const Effects& effects) {
+  for (const auto& f : effects)
+    if (engine::ParticleSystem* p = f.get()) p->play();
+}
+
+void stopAll(const Effects& effects) {
+  for (const auto& f : effects)
+    if (engine::ParticleSystem* p = f.get()) p->stop();
+}
+
+void VehicleControl::zeroTorques() const {
+  for (const WheelData& d : m_wheelDatas) {
+    d.wheel.collider->motorTorque = 0;
+    d.wheel.collider->brakeTorque = 0;
+  }
+}
+
 void VehicleControl::start() {
-  for (auto& f : EngineOptions.exhaustFlames)
-    if (f) f->stop();
-  for (auto& f : BoostControl.boostFlames)
-    if (f) f->stop();
+  stopAll(EngineOptions.exhaustFlames);
+  stopAll(BoostControl.boostFlames);
   boostLeft = 100;
   revRate = maxTorque / 1000.0f;
   if (wheels.empty()) {
@@ -178,10 +193,7 @@ void VehicleControl::updateGroundAndRevs() {
 void VehicleControl::HandleMotor(float accel, float steer, bool EBrake, bool ShiftUp, bool ShiftDown, bool Boost) {
   if (!rigid || !pruneWheels()) return;
   if (DisableControls) {
-    for (const WheelData& d : m_wheelDatas) {
-      d.wheel.collider->motorTorque = 0;
-      d.wheel.collider->brakeTorque = 0;
-    }
+    zeroTorques();
     return;
   }
   throttle = Shifting ? clamp(accel, -1.0f, 1.0f) : accel;
@@ -234,10 +246,7 @@ void VehicleControl::restoreBaseline(const WheelData& d) const {
 void VehicleControl::Braking(bool HandBrake) {
   if (!pruneWheels()) return;
   if (DisableControls) {
-    for (const WheelData& d : m_wheelDatas) {
-      d.wheel.collider->motorTorque = 0;
-      d.wheel.collider->brakeTorque = 0;
-    }
+    zeroTorques();
     return;
   }
   brake = clamp01(brake);

@@ -25,6 +25,10 @@ namespace game {
 
 inline constexpr float kMetresPerSecondToMph = 2.2369363f;
 
+using Effects = std::vector<engine::Ref<engine::ParticleSystem>>;
+void playAll(const Effects& effects);
+void stopAll(const Effects& effects);
+
 class VehicleControl : public engine::Component {
  public:
   struct CarWheel {
@@ -60,13 +64,13 @@ class VehicleControl : public engine::Component {
     float turboWhistleVolume = 0.3f;
     std::shared_ptr<engine::Material> brakeMat;  // optional
     std::vector<engine::Ref<engine::Light>> BrakeLights;
-    std::vector<engine::Ref<engine::ParticleSystem>> exhaustFlames;
+    Effects exhaustFlames;
     bool setupWheelParameters = true;
   };
   struct Nitro {
     engine::ClipRef boostClip;  // without it the car has no boost
     float boostClipVolume = 1;
-    std::vector<engine::Ref<engine::ParticleSystem>> boostFlames;
+    Effects boostFlames;
   };
   struct CollisionFX {
     bool useCollisionEffects = true;
@@ -189,6 +193,7 @@ class VehicleControl : public engine::Component {
   void stuntAssistTorque(const WheelData& d, float accel, float steer);
   void updateEngineRevs(const WheelData& d);
   void restoreBaseline(const WheelData& d) const;
+  void zeroTorques() const;
   engine::Routine spark();
   void playSpark();
   void stopSpark();

@@ -78,16 +78,14 @@ void VehicleControl::GearShifting(bool shiftingUp, bool shiftingDown) {
 engine::Routine VehicleControl::ShiftToAppropriateGear(int gear) {
   Shifting = true;
   if (!boosting && throttle > 0 && !emitted) {
-    for (auto& f : EngineOptions.exhaustFlames)
-      if (f) f->play();
+    playAll(EngineOptions.exhaustFlames);
     emitted = true;
   }
   co_await engine::waitSeconds(gearShiftDelay);
   Shifting = false;
   m_currentGear = gear;
   co_await engine::waitSeconds(0.1);
-  for (auto& f : EngineOptions.exhaustFlames)
-    if (f) f->stop();
+  stopAll(EngineOptions.exhaustFlames);
   emitted = false;
 }
 
@@ -99,8 +97,7 @@ void VehicleControl::Boosting(bool boostButton) {
     boosting = true;
     boostValue = 0.8f;
     boostLeft -= 20 * dt;
-    for (auto& f : BoostControl.boostFlames)
-      if (f) f->play();
+    playAll(BoostControl.boostFlames);
     if (snd && !snd->isPlaying()) {
       snd->loop = true;
       snd->volume = BoostControl.boostClipVolume;
@@ -109,9 +106,7 @@ void VehicleControl::Boosting(bool boostButton) {
   } else {
     boosting = false;
     boostValue = 0;
-    if (boostLeft < 100)
-      for (auto& f : BoostControl.boostFlames)
-        if (f) f->stop();
+    if (boostLeft < 100) stopAll(BoostControl.boostFlames);
     if (snd && snd->isPlaying()) {
       snd->volume = smoothToward(snd->volume, 0.0f, 1, dt);
       snd->stop();
