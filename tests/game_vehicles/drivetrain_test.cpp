@@ -20,6 +20,11 @@ class DrivenCar : public CarScene {
     return car;
   }
   engine::Input& in() { return engine.input; }
+  // Moves a car nearing the edge of the ground back along it, keeping its speed.
+  static void keepOnGround(VehicleControl& car) {
+    engine::Transform& t = car.transform();
+    if (t.position().z > 80) t.setPosition(t.position() - engine::Vec3{0, 0, 150});
+  }
 };
 
 struct StepRecord {
@@ -36,6 +41,8 @@ TEST_F(DrivenCar, AutomaticBoxShiftsUpAtEachGearSpeedAfterTheShiftDelay) {
   std::vector<StepRecord> steps;
   for (int i = 0; i < 1500 && car.m_currentGear < 5; ++i) {
     frames(1);
+    keepOnGround(car);
+    ASSERT_TRUE(car.wheels[2].collider->isGrounded()) << "at " << car.m_currentSpeed << " mph";
     steps.push_back({engine.time.fixedTime, car.m_currentSpeed, car.m_currentGear, car.Shifting, car.throttle});
   }
   ASSERT_EQ(car.m_currentGear, 5) << "top gear reached at full throttle";
@@ -115,6 +122,7 @@ TEST_F(DrivenCar, BoostLastsFiveSecondsFromAFullReserve) {
   in().setButton("btnNitro", false);
   in().setAxis("Vertical3", 1);
   for (int i = 0; i < 200 && car.rigid->velocity().length() <= 6; ++i) frames(1);
+  car.transform().setPosition(car.transform().position() - engine::Vec3{0, 0, 60});  // room to run
   in().setButton("btnNitro", true);
   frames(1);
   EXPECT_TRUE(car.boosting);
@@ -123,6 +131,7 @@ TEST_F(DrivenCar, BoostLastsFiveSecondsFromAFullReserve) {
   int boostedSteps = 1;
   while (car.boosting && boostedSteps < 400) {
     frames(1);
+    keepOnGround(car);
     if (car.boosting) ++boostedSteps;
   }
   EXPECT_NEAR(boostedSteps * 0.02, 5.0, 0.021);
