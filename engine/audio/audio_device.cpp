@@ -193,8 +193,7 @@ VoiceOutput AudioDevice::output(uint64_t key, const Voice& v, const SourceSettin
 
 std::vector<VoiceOutput> AudioDevice::mix() const {
   std::vector<VoiceOutput> out;
-  // forEach is not const; the mix only reads.
-  const_cast<SlotMap<Slot, AudioSourceTag>&>(slots_).forEach([&](AudioSourceHandle h, const Slot& s) {
+  slots_.forEach([&](AudioSourceHandle h, const Slot& s) {
     if (!s.voice.playing) return;
     Voice v = s.voice;
     v.loop = s.settings.loop;  // the loop flag of a playing source can change (a loop let run out)

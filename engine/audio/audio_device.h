@@ -14,7 +14,7 @@
 #include "engine/audio/mixer.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
-#include "engine/physics/slot_map.h"
+#include "engine/core/slot_map.h"
 
 namespace engine {
 

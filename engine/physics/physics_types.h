@@ -7,7 +7,7 @@
 #include "engine/core/events.h"  // ContactPoint
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
-#include "engine/physics/slot_map.h"
+#include "engine/core/slot_map.h"
 
 namespace engine {
 

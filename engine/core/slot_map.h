@@ -48,12 +48,22 @@ class SlotMap {
     Slot& s = slots_[h.index];
     return s.generation == h.generation && s.value ? &*s.value : nullptr;
   }
-  const T* get(Handle h) const { return const_cast<SlotMap*>(this)->get(h); }
+  const T* get(Handle h) const {
+    if (h.generation == 0 || h.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[h.index];
+    return s.generation == h.generation && s.value ? &*s.value : nullptr;
+  }
   bool contains(Handle h) const { return get(h) != nullptr; }
 
   // Calls f(handle, value) for every live value, in slot order.
   template <class F>
   void forEach(F&& f) {
+    for (uint32_t i = 0; i < slots_.size(); ++i) {
+      if (slots_[i].value) f(Handle{i, slots_[i].generation}, *slots_[i].value);
+    }
+  }
+  template <class F>
+  void forEach(F&& f) const {
     for (uint32_t i = 0; i < slots_.size(); ++i) {
       if (slots_[i].value) f(Handle{i, slots_[i].generation}, *slots_[i].value);
     }
