@@ -75,7 +75,15 @@ void Mesh::append(const Mesh& other, const Mat4& place, const Color& tint) {
     triangles_.push_back(base + other.triangles_[mirrored ? i + 2 : i + 1]);
     triangles_.push_back(base + other.triangles_[mirrored ? i + 1 : i + 2]);
   }
-  recalculateBounds();
+  // Grow the bounds by what was added: baking many parts stays linear.
+  if (base == 0) {
+    recalculateBounds();
+  } else {
+    for (size_t i = base; i < vertices_.size(); ++i) {
+      bounds_.min = minv(bounds_.min, vertices_[i]);
+      bounds_.max = maxv(bounds_.max, vertices_[i]);
+    }
+  }
   touch();
 }
 

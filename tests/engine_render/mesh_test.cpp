@@ -175,3 +175,17 @@ TEST(Model, BakeMergesPartsWithTheirPoseAndColour) {
 
 }  // namespace
 }  // namespace engine
+
+TEST(Mesh, AppendGrowsTheBoundsByEachPart) {
+  using namespace engine;
+  Mesh baked;
+  const Mesh box = meshes::box({1, 1, 1});
+  const Vec3 places[] = {{0, 0, 0}, {10, 0, 0}, {-3, 5, 2}, {4, -2, -8}};
+  for (const Vec3& p : places) baked.append(box, Mat4::translation(p), Color::white());
+  const Bounds grown = baked.bounds();
+  baked.recalculateBounds();
+  EXPECT_EQ(grown, baked.bounds());
+  EXPECT_FLOAT_EQ(grown.min.x, -3.5f);
+  EXPECT_FLOAT_EQ(grown.max.x, 10.5f);
+  EXPECT_FLOAT_EQ(grown.min.z, -8.5f);
+}
