@@ -196,6 +196,7 @@ void buildMainMenu(World& w) {
   for (int i = 0; i < kPersonagens; ++i) modelo.modelos.push_back("ModeloMenu" + std::to_string(i));
   modelo.posicao = marca.ref();
 
+  w.create("Fixar60").add<game::Fixar60>();  // frame-rate target and an awake screen from the menu on
   auto& qualidade = camera.entity().add<game::QualidadeGrafica>();
   qualidade.cam = refTo(&camera);
   auto& resolucao = camera.entity().add<game::ResolucaoDinamica>();

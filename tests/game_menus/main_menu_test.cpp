@@ -200,6 +200,8 @@ TEST_F(Menus, MenuButtonsLeadOnAndOpenTheLinksOfTheSettings) {
 
 TEST_F(Menus, TheLobbyPanelsWaitForTheLobby) {
   start("MainMenu");
+  EXPECT_EQ(engine->screen.targetFrameRate, 60);  // the menu fixes the frame-rate target
+  EXPECT_EQ(engine->screen.width, 1280);          // and leaves the window as it is
   for (const char* p : {"LoginCanvas", "RoomListingsMenu", "PlayerListingsMenu", "CreateRoomMenu", "SelectPlayerCanvas",
                         "CanvasEspera"})
     EXPECT_FALSE(active(std::string("Canvas/") + p)) << p;

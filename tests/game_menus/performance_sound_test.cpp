@@ -8,6 +8,7 @@
 #include "engine/audio/clip_synth.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "game/frontend/efeitos_ui.h"
 #include "game/frontend/musica.h"
@@ -108,6 +109,26 @@ TEST_F(Rig, TheCameraDrawsIntoAPooledTargetOfTheCurrentSize) {
   EXPECT_FALSE(camera->target);  // handed back after drawing
   EXPECT_FALSE(dyn->RenderColor);
   engine->world().destroy(camera->entity());
+  frames(1);
+  engine->removeSystem(&rendering);
+}
+
+TEST_F(Menus, NoFogSwitchesFogOffOnlyWhileItsCameraDraws) {
+  RenderSystem rendering(Renderer::create(RendererConfig{true, {}, {640, 360}}));
+  engine->addSystem(&rendering);
+  World& w = engine->world();
+  w.create("Ambiente").add<RenderSettings>().environment.fog.enabled = true;
+  Entity& e = w.create("Camera");
+  Camera& cam = e.add<Camera>();
+  auto& noFog = e.add<game::NoFog>();
+  frames(1);
+  EXPECT_TRUE(noFog.doWeHaveFogInScene);
+  std::optional<bool> whileDrawing;
+  cam.addRenderHooks(noFog, [&](Camera& c) { whileDrawing = c.fog; }, {});
+  frames(1);
+  EXPECT_EQ(whileDrawing, std::optional<bool>(false));
+  EXPECT_FALSE(cam.fog.has_value());  // the scene's setting again after drawing
+  w.destroy(e);
   frames(1);
   engine->removeSystem(&rendering);
 }
