@@ -83,8 +83,10 @@ CharacterMover::Attempt CharacterMover::attempt(const PhysicsWorld& world, Vec3 
     }
   }
 
-  // Down: back by what the step lifted, plus the requested fall.
-  const float down = lift > 0 ? lifted + std::max(-displacement.y, 0.0f) : std::max(-displacement.y, 0.0f);
+  // Down: back by what the step offset lifted (not the requested rise: a jump
+  // taken while walking leaves the ground), plus the requested fall.
+  const float stepLifted = std::max(lifted - std::max(displacement.y, 0.0f), 0.0f);
+  const float down = (lift > 0 ? stepLifted : 0.0f) + std::max(-displacement.y, 0.0f);
   if (down > 0) {
     const auto hit = cast(world, a.position, Vec3::down(), down + kContactOffset);
     if (hit) {

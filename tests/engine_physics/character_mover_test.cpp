@@ -100,6 +100,16 @@ TEST_F(MoverTest, HighBlockStopsAndSlides) {
   EXPECT_TRUE(mover.collisionFlags() & kCollidedSides);
 }
 
+TEST_F(MoverTest, ARunningJumpLeavesTheGround) {
+  for (int i = 0; i < 10; ++i) mover.move(world, {0, -0.2f, 0});
+  ASSERT_TRUE(mover.grounded());
+  const float y0 = mover.position().y;
+  mover.move(world, {0.1f, 0.3f, 0});  // across and up in one move
+  EXPECT_NEAR(mover.position().y, y0 + 0.3f, 0.01f);
+  EXPECT_NEAR(mover.position().x, 0.1f, 0.01f);
+  EXPECT_FALSE(mover.grounded());
+}
+
 TEST_F(MoverTest, CeilingStopsAJump) {
   ColliderSettings c;
   c.shape = ColliderShape::box({4, 0.2f, 4});
