@@ -1,5 +1,6 @@
 // The loading screen and the menu character models.
 #include "content/scenes/scenes.h"
+#include "content/characters/aparencia.h"
 #include "content/ui/builder.h"
 #include "engine/core/engine.h"
 #include "game/state/fluxo_cenas.h"
@@ -9,18 +10,10 @@ namespace content {
 using namespace engine;
 
 void registerCharacterModels(Engine& e) {
-  // The menu models of the characters: a body, a head, arms and legs each, so
-  // that the renderer can dress them; one template per character index.
-  for (int i = 0; i < kPersonagens; ++i) {
-    e.templates.add("ModeloMenu" + std::to_string(i), [](Entity& root) {
-      World& w = root.world();
-      const struct { const char* name; Vec3 at; } parts[] = {
-          {"Corpo", {0, 1.1f, 0}}, {"Cabeca", {0, 1.7f, 0}}, {"BracoE", {-0.35f, 1.15f, 0}},
-          {"BracoD", {0.35f, 1.15f, 0}}, {"PernaE", {-0.12f, 0.45f, 0}}, {"PernaD", {0.12f, 0.45f, 0}},
-      };
-      for (const auto& p : parts) w.create(p.name, &root).transform().setLocalPosition(p.at);
-    });
-  }
+  // The menu models of the characters: the same model the player walks with,
+  // one template per character index.
+  for (int i = 0; i < kPersonagens; ++i)
+    e.templates.add("ModeloMenu" + std::to_string(i), [i](Entity& root) { construirModelo(root, aparencia(i)); });
 }
 
 void buildLoading(World& w) {
