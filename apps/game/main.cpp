@@ -10,6 +10,7 @@
 #include "apps/game/options.h"
 #include "apps/game/settings_cli.h"
 #include "content/game_content.h"
+#include "game/character/camadas.h"
 #include "engine/automation/script.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -129,6 +130,7 @@ int run(const app::Options& o) {
     };
   }
   platform.network = std::make_unique<net::NetworkService>(engine);
+  platform.physics.world().setLayers(game::camadas::tabela());  // the game's layer names, for every scene
   platform.attach(engine);
 
   engine::SettingsStore store(engine::playerDataFolder(o.dataDir));
