@@ -33,6 +33,7 @@ struct StepRecord {
   int gear;
   bool shifting;
   float throttle;
+  bool gearSound;
 };
 
 TEST_F(DrivenCar, AutomaticBoxShiftsUpAtEachGearSpeedAfterTheShiftDelay) {
@@ -43,7 +44,8 @@ TEST_F(DrivenCar, AutomaticBoxShiftsUpAtEachGearSpeedAfterTheShiftDelay) {
     frames(1);
     keepOnGround(car);
     ASSERT_TRUE(car.wheels[2].collider->isGrounded()) << "at " << car.m_currentSpeed << " mph";
-    steps.push_back({engine.time.fixedTime, car.m_currentSpeed, car.m_currentGear, car.Shifting, car.throttle});
+    steps.push_back({engine.time.fixedTime, car.m_currentSpeed, car.m_currentGear, car.Shifting, car.throttle,
+                     car.gearSound->isPlaying()});
   }
   ASSERT_EQ(car.m_currentGear, 5) << "top gear reached at full throttle";
   int gear = 0;
@@ -54,6 +56,7 @@ TEST_F(DrivenCar, AutomaticBoxShiftsUpAtEachGearSpeedAfterTheShiftDelay) {
       const float start = car.privateGearRatio[static_cast<size_t>(gear + 1)];
       EXPECT_GE(s.speed, start) << "gear " << gear + 1;
       EXPECT_LT(steps[i - 1].speed, start) << "gear " << gear + 1;
+      EXPECT_TRUE(s.gearSound) << "each up-shift plays the gear sound";
       // ...and the gear changes gearShiftDelay later, with no other shift in between.
       size_t j = i;
       while (j < steps.size() && steps[j].gear == gear) ++j;
@@ -89,7 +92,12 @@ TEST_F(DrivenCar, ManualBoxShiftsOneGearPerPressWithinItsGears) {
     in().setKey(key, false);
     frames(10);  // longer than the shift: 0.1 s to the change, 0.1 s of flames
   };
-  press("right shift");
+  in().setKey("right shift", true);
+  frames(1);
+  EXPECT_TRUE(car.Shifting);
+  EXPECT_FALSE(car.gearSound->isPlaying());  // the manual box plays no gear sound
+  in().setKey("right shift", false);
+  frames(10);
   EXPECT_EQ(car.m_currentGear, 1);
   in().setKey("right shift", true);  // held: still one press
   frames(30);

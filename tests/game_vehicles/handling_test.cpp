@@ -297,3 +297,45 @@ TEST_F(CarScene, FlipCarClearsRollKeepsHeadingAndLifts) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(CarScene, StuntAssistTurnsTheCarInTheAir) {
+  struct Case {
+    const char* what;
+    bool assist;
+    float accel, steer;
+    Vec3 axis;     // in the car's frame
+    float sign;    // of the spin about it
+  } cases[] = {
+      {"yaw with the steering alone", true, 0, 1, {0, 1, 0}, 1},
+      {"pitch with the throttle alone", true, 1, 0, {1, 0, 0}, 1},
+      {"roll with both", true, 1, 1, {0, 0, 1}, -1},
+      {"nothing without the assist", false, 0, 1, {0, 1, 0}, 0},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Entity& e = makeCar({x += 10, 30, 0}, [&](VehicleControl& car) { car.stuntAssist = c.assist; });
+    frames(1);
+    VehicleControl& car = *e.get<VehicleControl>();
+    auto& driver = e.add<ScriptedDriver>();
+    driver.accel = c.accel;
+    driver.steer = c.steer;
+    body(car).setVelocity({0, 0, 10});
+    body(car).setAngularVelocity({});
+    frames(6);
+    const float spin = engine::dot(car.transform().inverseTransformDirection(body(car).angularVelocity()), c.axis);
+    if (c.sign == 0) {
+      EXPECT_NEAR(spin, 0, 1e-3f);
+    } else {
+      EXPECT_GT(spin * c.sign, 0.05f);
+    }
+    world().destroy(e);
+    frames(1);
+  }
+}
+
+}  // namespace
+}  // namespace game::testing
