@@ -180,6 +180,9 @@ int run(const app::Options& o) {
       last = now;
     }
     engine.frame(dt);
+    // Headless frames run as fast as they can; while a scene builds in the
+    // background, leave the loader the processor.
+    if (!renderer->window() && engine.hasPendingLoad()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (o.maxSeconds > 0 && engine.time.unscaledTime + 1e-9 >= o.maxSeconds) break;
     if (renderer->window() && engine.screen.targetFrameRate > 0) {
       const auto budget = std::chrono::duration<double>(1.0 / engine.screen.targetFrameRate);

@@ -1,6 +1,7 @@
 #include "engine/automation/script.h"
 
 #include <cctype>
+#include <chrono>
 #include <charconv>
 #include <cstdio>
 #include <sstream>
@@ -200,6 +201,10 @@ bool ScriptRunner::run(Engine& engine, const ScriptCommand& c) {
       parseNumber(v == "wait-scene" ? (c.args.size() > 1 ? c.args[1] : "30") : c.args[0], n);
       waitUntil_ = engine.time.unscaledTime + n;
       waitFrames_ = engine.time.frameCount + static_cast<int64_t>(n);
+      // A scene's timeout is the machine's time: a background load takes real
+      // seconds however fast headless frames go.
+      sceneDeadline_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                             std::chrono::duration<double>(n));
       sceneMark_ = startedScenes_.size();
       if (v == "wait-scene" && sceneUp(engine, c.args[0], 0)) return true;
       return v == "frames" ? n == 0 : false;
@@ -207,7 +212,7 @@ bool ScriptRunner::run(Engine& engine, const ScriptCommand& c) {
     if (v == "frames") return engine.time.frameCount >= waitFrames_;
     if (v == "wait") return engine.time.unscaledTime + 1e-6 >= waitUntil_;
     if (sceneUp(engine, c.args[0], sceneMark_)) return true;
-    if (engine.time.unscaledTime >= waitUntil_) {
+    if (std::chrono::steady_clock::now() >= sceneDeadline_) {
       fail(engine, c, "scene \"" + c.args[0] + "\" did not start within " + (c.args.size() > 1 ? c.args[1] : "30") + " s (now \"" +
                           engine.sceneName() + "\")");
       return true;

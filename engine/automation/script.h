@@ -4,7 +4,8 @@
 //
 //   wait SECONDS            real (unscaled) seconds of game frames
 //   frames N                N frames
-//   wait-scene NAME [T]     until scene NAME has started and run a frame (default timeout 30 s)
+//   wait-scene NAME [T]     until scene NAME has started and run a frame (timeout T seconds of
+//                           the machine's clock, default 30: loads take real time)
 //   click PATH              a UI control or collider by entity path, or
 //                           text:LABEL for the active button or toggle reading LABEL
 //   press NAME              a tap of a key ("space", "e") or button ("Jump", "btnEntrar")
@@ -17,6 +18,7 @@
 //   quit
 //
 // A script error names the line and stops the game with a non-zero exit.
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -76,6 +78,7 @@ class ScriptRunner : public System {
   // Per-command waiting state.
   bool waiting_ = false;
   double waitUntil_ = 0.0;
+  std::chrono::steady_clock::time_point sceneDeadline_;
   int64_t waitFrames_ = 0;
   size_t sceneMark_ = 0;
   // Scenes started, with the frame they started at the end of: a scene counts as

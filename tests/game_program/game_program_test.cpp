@@ -121,7 +121,9 @@ TEST_F(Program, BadCommandLinesAndScriptsSayWhatIsWrong) {
       {"unknown verb", {}, "wait 1\njump high\n", 2, "script line 2: unknown verb \"jump\""},
       {"bad number", {}, "frames many\n", 2, "script line 1: \"many\" is not a number of frames"},
       {"wrong path", {}, "wait-scene TelaEula 10\nclick Nowhere/Button\n", 3, "script line 2: nothing to click at \"Nowhere/Button\""},
-      {"scene that never comes", {}, "wait-scene MainMenu 1\n", 3, "script line 1: scene \"MainMenu\" did not start within 1 s"},
+      // The timeout is the machine's clock, however fast headless frames run.
+      {"scene that never comes", {"--max-seconds", "1000000"}, "wait-scene MainMenu 1\n", 3,
+       "script line 1: scene \"MainMenu\" did not start within 1 s"},
       {"unknown scene", {"--scene", "Atlantis"}, "quit\n", 2, "there is no scene \"Atlantis\""},
       {"unknown language", {"--lang", "fr"}, "quit\n", 2, "--lang takes pt, es or en"},
       {"server without a port", {"--server", "example"}, "quit\n", 2, "--server takes HOST:PORT (not \"example\")"},
