@@ -22,24 +22,24 @@ void buildLogin(World& w) {
   Text& marca = text(conteudo, "Marca", "<b>CIDADE ABERTA</b>", {0.5f, 0.86f}, {900, 100}, 60);
   marca.color = palette::destaque;
   Entity& caixa = panel(conteudo, "Caixa", {0.5f, 0.48f}, {760, 400});
-  Text& rotulo = text(caixa, "Rotulo", "", {0.5f, 0.88f}, {700, 50}, 30);
+  Text& rotulo = text(caixa, "Rotulo", "", {0.5f, 0.93f}, {700, 40}, 30);
   rotulo.bold = true;
-  Text& apelido = text(caixa, "Apelido", "", {0.5f, 0.72f}, {700, 56}, 40);
+  Text& apelido = text(caixa, "Apelido", "", {0.5f, 0.8f}, {700, 50}, 40);
   apelido.color = palette::destaque;
   Entity& caixaTexto = w.create("CaixaTexto", &caixa);
-  caixaTexto.add<RectTransform>().set({0.5f, 0.46f}, {640, 110});
-  Text& dica = text(caixaTexto, "Dica", "", {0.5f, 1.0f}, {640, 30}, 22, {0, -14});
+  caixaTexto.add<RectTransform>().set({0.5f, 0.58f}, {640, 110});
+  Text& dica = text(caixaTexto, "Dica", "", {0.5f, 1.0f}, {640, 30}, 22);
   dica.color = Color::rgb(200, 210, 230);
-  InputField& nome = inputField(caixaTexto, "NomeLoginInput", {0.5f, 0.0f}, {640, 76}, {0, 38});
+  InputField& nome = inputField(caixaTexto, "NomeLoginInput", {0.5f, 0.0f}, {640, 76});
   nome.characterLimit = 20;
-  Button& login = button(caixa, "BotaoLogin", "", {0.5f, 0.0f}, {420, 96}, {-50, 70}, palette::botaoVerde);
-  Button& sortear = button(caixa, "BotaoAleatorio", "?", {0.5f, 0.0f}, {96, 96}, {230, 70});
+  Button& login = button(caixa, "BotaoLogin", "", {0.5f, 0.0f}, {420, 96}, {-50, 40}, palette::botaoVerde);
+  Button& sortear = button(caixa, "BotaoAleatorio", "?", {0.5f, 0.0f}, {96, 96}, {230, 40});
 
   // The second layout's buttons: cloud saves and the feedback form.
   Entity& conteudoIOS = w.create("ConteudoIOS", &c);
-  conteudoIOS.add<RectTransform>().set({1.0f, 0.0f}, {300, 220}, {-170, 130});
-  Button& nuvem = button(conteudoIOS, "BotaoNuvem", "NUVEM", {0.5f, 1.0f}, {280, 90}, {0, -50});
-  Button& inscricao = button(conteudoIOS, "BotaoInscricao", "FEEDBACK", {0.5f, 0.0f}, {280, 90}, {0, 50});
+  conteudoIOS.add<RectTransform>().set({0.5f, 0.0f}, {600, 90}, {0, 24});
+  Button& nuvem = button(conteudoIOS, "BotaoNuvem", "NUVEM", {0.0f, 0.5f}, {280, 80});
+  Button& inscricao = button(conteudoIOS, "BotaoInscricao", "FEEDBACK", {1.0f, 0.5f}, {280, 80});
 
   // The character choice: a title over the models, shown after login.
   Entity& escolha = w.create("SelectPlayerCanvas", &c);

@@ -34,7 +34,12 @@ void buildMainMenu(World& w) {
   // The main panel: the player's totals, the tip and the menu buttons.
   Entity& principal = w.create("CanvasPrincipal", &c);
   principal.add<RectTransform>().stretch();
-  Entity& barra = panel(principal, "Barra", {0.5f, 1.0f}, {1280, 90}, {0, -45});
+  Entity& barra = panel(principal, "Barra", {0.5f, 1.0f}, {0, 90}, {0, -45});
+  {
+    auto* rt = barra.get<RectTransform>();  // the whole width of any screen
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+  }
   Text& nivel = text(barra, "Level", "", {0.0f, 0.5f}, {140, 70}, 34, {80, 0});
   nivel.bold = true;
   nivel.color = palette::destaque;
