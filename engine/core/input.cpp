@@ -126,6 +126,13 @@ void Input::beginFrame(float unscaledDt) {
   }
   for (auto& [name, s] : axes_) {
     const float raw = axisRaw(name);
+    // A direct value (stick, pedal, virtual axis) is analogue already: the
+    // smoothed value follows it, and snaps back when it is let go.
+    if (s.direct != 0.0f || s.wasDirect) {
+      s.smoothed = raw;
+      s.wasDirect = s.direct != 0.0f;
+      continue;
+    }
     // Reversing snaps through zero, as a digital axis should.
     if (raw != 0.0f && s.smoothed != 0.0f && (raw > 0.0f) != (s.smoothed > 0.0f)) s.smoothed = 0.0f;
     s.smoothed = moveToward(s.smoothed, raw, kAxisSensitivity * unscaledDt);

@@ -66,6 +66,7 @@ class Input {
     std::vector<std::string> positive, negative;
     float direct = 0.0f;
     float smoothed = 0.0f;
+    bool wasDirect = false;  // a direct value was set last frame
   };
   void set(Control& c, bool down);
   bool down(const Control* c) const;

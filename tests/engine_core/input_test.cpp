@@ -52,6 +52,10 @@ TEST(Input, AxesFromKeysSmoothAndDirectValues) {
   EXPECT_EQ(in.axis("Horizontal3"), 0.25f);
   in.setAxis("Vertical", 3.0f);
   EXPECT_EQ(in.axisRaw("Vertical"), 1.0f);
+  in.beginFrame(0.1f);
+  in.setAxis("Vertical", 0.0f);  // a pedal let go reads zero at once, not eased down
+  in.beginFrame(0.1f);
+  EXPECT_EQ(in.axis("Vertical"), 0.0f);
   EXPECT_EQ(in.axis("Unknown"), 0.0f);
 }
 
