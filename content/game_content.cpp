@@ -2,6 +2,7 @@
 
 #include "content/characters/personagens.h"
 #include "content/scenes/menu_widgets.h"
+#include "content/scenes/legacy_lobby.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 
@@ -24,6 +25,7 @@ void registerGameContent(engine::Engine& e) {
   e.scenes.add("NuvemRestaurar", buildNuvemRestaurar);
   e.scenes.add("PistaTeste", buildPistaTeste);
   e.scenes.add("TelaAvaliacao", buildTelaAvaliacao);
+  e.scenes.add("LobbyLegado", buildLobbyLegado);
   registerCharacterModels(e);
   registerCarTemplates(e);
   registerCharacters(e);

@@ -1,6 +1,7 @@
 // The main menu: money, XP and level, the menu buttons, the game services,
 // and the places of the lobby panels (which join with the online lobby).
 #include "content/scenes/menu_widgets.h"
+#include "content/scenes/lobby_panels.h"
 #include "content/scenes/scenes.h"
 #include "content/ui/builder.h"
 #include "engine/core/engine.h"
@@ -121,6 +122,7 @@ void buildMainMenu(World& w) {
   vista.setActive(false);
 
   Entity& lobby = w.create("ControleLobby");  // the lobby's LoginCanvasMenu joins here
+  buildLobbyPanels(w, c);
 
   // The game services: the first main menu's instance survives every later load.
   auto& servicos = w.create("ServicosManager").add<game::ServicosManager>();
