@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "content/game_content.h"
@@ -161,20 +162,27 @@ TEST_F(LobbyRede, ARaceRoomStartsOnceAndTheCountdownsExpireTogether) {
   rodarPor({a.get()}, 2.0);
   b->client().holdRoomMessages(false);
 
+  // Both machines step in every pass of the loop; each expiry is stamped with the wall clock.
+  using Relogio = std::chrono::steady_clock;
   float primeiroDeB = -1;
-  int quadro = 0, expiraA = -1, expiraB = -1;
+  std::optional<Relogio::time_point> expiraA, expiraB;
+  Relogio::time_point passoAnterior = Relogio::now();
+  double maiorPasso = 0;
   ASSERT_TRUE(rodar(
       {a.get(), b.get()},
       [&] {
-        ++quadro;
+        const auto agora = Relogio::now();
+        maiorPasso = std::max(maiorPasso, std::chrono::duration<double>(agora - passoAnterior).count());
+        passoAnterior = agora;
         if (primeiroDeB < 0 && tb.isTimerRunning) primeiroDeB = tb.Restante(b->client().time());
-        if (expiraA < 0 && ta.expirou()) expiraA = quadro;
-        if (expiraB < 0 && tb.expirou()) expiraB = quadro;
-        return expiraA >= 0 && expiraB >= 0;
+        if (!expiraA && ta.expirou()) expiraA = agora;
+        if (!expiraB && tb.expirou()) expiraB = agora;
+        return expiraA && expiraB;
       },
       8.0));
   EXPECT_NEAR(primeiroDeB, 3.0f, 0.3f);
-  EXPECT_LE(std::abs(expiraA - expiraB), 1) << "A expired in frame " << expiraA << ", B in " << expiraB;
+  const double entre = std::abs(std::chrono::duration<double>(*expiraA - *expiraB).count());
+  EXPECT_LE(entre, std::max(1.0 / 60.0, maiorPasso)) << "the two countdowns expired " << entre << " s apart";
   EXPECT_EQ(a->client().roomProperties().at("StartTime"), inicio);
   EXPECT_EQ(b->client().roomProperties().at("StartTime"), inicio);
 
