@@ -86,15 +86,6 @@ std::string PlayerHealth::motivoRecusa(int amount, int playerOrigin, const engin
   return {};
 }
 
-void PlayerHealth::somarScore(int amount) {
-  net::NetworkService* s = rede(engine());
-  if (!s || !s->client().inRoom()) return;
-  net::Client& c = s->client();
-  const auto eu = c.player(c.localNumber());
-  const int atual = eu ? scoreDe(*eu) : 0;
-  c.setPlayerProperties(c.localNumber(), {{"score", engine::Value(engine::saturatingAdd(atual, amount))}});
-}
-
 void PlayerHealth::TakeDamageNetwork(int amount, engine::Vec3 hitPoint, int playerOrigin, engine::CallInfo info) {
   if (const std::string motivo = motivoRecusa(amount, playerOrigin, info); !motivo.empty()) {
     engine::log("TakeDamageNetwork refused: " + motivo);
@@ -102,7 +93,8 @@ void PlayerHealth::TakeDamageNetwork(int amount, engine::Vec3 hitPoint, int play
   }
   const bool fatal = currentHealth - amount <= 0 && !isDead;
   // Only the shooter's own machine raises the shooter's score: once per hit, once more for the kill.
-  if (playerOrigin == numeroLocal()) somarScore(fatal ? engine::saturatingAdd(amount, amount) : amount);
+  if (playerOrigin == numeroLocal() && gameControllerScript)
+    gameControllerScript->somarAoMeuScore(fatal ? engine::saturatingAdd(amount, amount) : amount);
   VariaveisGlobais::AdicionarDinheiro(10);
   if (hitParticles) {
     hitParticles->transform().setPosition(hitPoint);

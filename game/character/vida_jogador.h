@@ -63,7 +63,6 @@ class PlayerHealth : public engine::Component, public net::NetworkCallbacks {
 
  private:
   int numeroLocal() const;
-  void somarScore(int amount);
   void ligarCorpo(bool on);
   engine::Routine DeathEffect(float tempo);
 };

@@ -159,6 +159,18 @@ void GameControllerGamePlay::GameOver() {
   isGameOver = true;
 }
 
+void GameControllerGamePlay::somarAoMeuScore(int amount) {
+  net::NetworkService* service = net::NetworkService::of(engine());
+  if (!service || !service->client().inRoom()) return;
+  net::Client& c = service->client();
+  if (!meuScore_) {
+    const auto eu = c.player(c.localNumber());
+    meuScore_ = eu ? scoreDe(*eu) : 0;
+  }
+  meuScore_ = engine::saturatingAdd(*meuScore_, amount);
+  c.setPlayerProperties(c.localNumber(), {{"score", engine::Value(*meuScore_)}});
+}
+
 void GameControllerGamePlay::BotaoDesconectar() {
   engine::log("BotaoDesconectar clicado......");
   if (net::NetworkService* service = net::NetworkService::of(engine())) service->client().leaveRoom();

@@ -4,6 +4,7 @@
 // a random spawn point), fills the city with vehicles on the room host, keeps
 // the match's money and XP, announces who joins and leaves, ends the match
 // with a ranked list and goes back to "Loading" when the connection ends.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,11 @@ class GameControllerGamePlay : public engine::Component, public net::NetworkCall
   engine::Entity* InstanciarVeiculo(const std::string& objeto, const engine::Entity& posicao);
   engine::Entity* InstanciarMoto(const std::string& objeto, const engine::Entity& posicao);
 
+  // Adds to this machine's own room score ("score"). This machine is the only
+  // writer of its score, so it counts on from what it last wrote: hits that
+  // come faster than the server echoes a write are not lost.
+  void somarAoMeuScore(int amount);
+
   // The spawn point the local character starts at: the first owned home, else spawnPlayer[sorteado].
   engine::Entity* pontoDeInicio(int sorteado) const;
   // The banner's rich text for a nickname and a message (the nickname is escaped).
@@ -88,6 +94,7 @@ class GameControllerGamePlay : public engine::Component, public net::NetworkCall
   void sortearEInstanciar(const std::vector<std::string>& modelos, const std::vector<engine::Ref<engine::Entity>>& pontos,
                           const std::string& lista, bool roomObject);
   engine::Routine esconderAviso();
+  std::optional<int> meuScore_;  // what this machine last wrote as its score
 };
 
 // The room score a player holds ("score"), 0 when unset.

@@ -131,7 +131,11 @@ TEST_F(RedePartida, HitsRaiseOnlyTheShootersScoreOnceEachPlusTheKillBonusAndForg
   EXPECT_EQ(a.score(na), 20);
   EXPECT_EQ(a.score(nb), 0);
 
-  for (int hit = 2; hit <= 5; ++hit) {
+  // Two hits in one frame, before the server echoes the first write: both count.
+  alvoEmA->TakeDamage(20, {1, 1, 1}, na);
+  alvoEmA->TakeDamage(20, {1, 1, 1}, na);
+  ASSERT_TRUE(frames({&a, &b}, [&] { return a.score(na) == 60 && b.score(na) == 60; }));
+  for (int hit = 4; hit <= 5; ++hit) {
     alvoEmA->TakeDamage(20, {1, 1, 1}, na);
     const int esperado = hit * 20 + (hit == 5 ? 20 : 0);
     ASSERT_TRUE(frames({&a, &b}, [&] { return a.score(na) == esperado && b.score(na) == esperado; })) << hit;
