@@ -5,6 +5,7 @@
 #include "content/scenes/scenes.h"
 #include "content/templates/car_template.h"
 #include "content/ui/builder.h"
+#include "engine/audio/clip_synth.h"
 #include "engine/core/world.h"
 #include "game/character/contagem_respawn.h"
 #include "game/character/vida_jogador.h"
@@ -93,6 +94,14 @@ game::GameControllerGamePlay& addMatchController(Entity& gameController) {
 game::PlayerHealth& addPlayerHealth(Entity& characterRoot) {
   auto& vida = characterRoot.add<game::PlayerHealth>();
   vida.canvasRespawn = kCanvasRespawn;
+  auto& voz = characterRoot.add<engine::AudioSource>();
+  voz.playOnStart = false;
+  voz.spatialBlend = 1.0f;
+  static const engine::ClipRef dor = engine::synthNoise("Dor", 0.25f, 10.0f, 41);
+  static const engine::ClipRef morte = engine::synthTone("Morte", 98.0f, 0.9f, {1.0f, 0.5f, 0.25f});
+  vida.hurtClip = dor;
+  vida.deathClip = morte;
+  vida.playerAudio = engine::refTo(&voz);
   if (Entity* hud = characterRoot.child("HUDCanvas")) {
     Entity& flash = fill(*hud, "DanoFlash", 0, engine::Color{0, 0, 0, 0});
     auto* imagem = flash.get<engine::Image>();

@@ -30,6 +30,8 @@ void ligar(engine::Entity& e, bool on) {
 
 void PlayerHealth::onCreate() {
   currentHealth = startingHealth;
+  if (!playerAudio) playerAudio = engine::refTo(entity().get<engine::AudioSource>());
+  if (playerAudio) playerAudio->clip = hurtClip;
   if (!corpo)
     if (engine::Entity* m = entity().child("Modelo")) corpo = m->ref();
   if (!HUDCanvas)
@@ -103,6 +105,7 @@ void PlayerHealth::TakeDamageNetwork(int amount, engine::Vec3 hitPoint, int play
   damaged = true;
   currentHealth -= amount;
   if (healthSlider) healthSlider->setValue(static_cast<float>(currentHealth));
+  if (playerAudio && ehMeu(entity())) playerAudio->play();
   if (fatal) Death();
 }
 
@@ -131,6 +134,10 @@ void PlayerHealth::Death() {
   ligarCorpo(false);
   const bool meu = ehMeu(entity());
   if (!meu && playerNameText) playerNameText->setEnabled(false);
+  if (meu && playerAudio) {
+    playerAudio->clip = deathClip;
+    playerAudio->play();
+  }
   if (meu && !canvasRespawn.empty())
     if (engine::Entity* c = engine().instantiate(canvasRespawn, {}, engine::Quat{})) contagem = c->ref();
   startRoutine(DeathEffect(kSumirCorpo));
@@ -145,6 +152,7 @@ engine::Routine PlayerHealth::DeathEffect(float tempo) {
 
 void PlayerHealth::Respawn() {
   isDead = false;
+  if (playerAudio) playerAudio->clip = hurtClip;
   if (gameControllerScript && !gameControllerScript->spawnPlayer.empty()) {
     const auto& pontos = gameControllerScript->spawnPlayer;
     const int i = engine().random.range(0, static_cast<int>(pontos.size()));

@@ -7,6 +7,7 @@
 // body has vanished.
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/ui/ui.h"
@@ -40,6 +41,9 @@ class PlayerHealth : public engine::Component, public net::NetworkCallbacks {
   engine::Ref<engine::Text> playerScoreText;
   std::string canvasRespawn = "CanvasRespawn";  // template of the owner's countdown
   engine::Ref<GameControllerGamePlay> gameControllerScript;
+  engine::Ref<engine::AudioSource> playerAudio;  // plays the hurt clip on the owner's hits
+  engine::ClipRef hurtClip;
+  engine::ClipRef deathClip;
 
   void onCreate() override;
   void update() override;

@@ -18,6 +18,11 @@ namespace {
 
 using engine::Entity;
 
+void esperar(engine::Engine& e, double segundos) {
+  const double ate = e.time.time + segundos;
+  while (e.time.time < ate) e.frame(0.05f);
+}
+
 void grupo(engine::World& w, const std::string& nome, int n, float x0) {
   Entity& g = w.create(nome);
   for (int i = 0; i < n; ++i) w.create(nome + std::to_string(i), &g).transform().setPosition({x0 + 10.0f * i, 0, 0});
@@ -90,6 +95,10 @@ TEST_F(HudPartida, HealthOnARealCharacterFlashesAndCountsDownInPortuguese) {
   engine.frame(0.02f);
   ASSERT_TRUE(vida.contagem);
   EXPECT_EQ(vida.contagem->getInChildren<game::RespawnCountDown>()->respawnText->text, "Reaparecer em 11 segundos.");
+  EXPECT_EQ(vida.playerAudio->clip, vida.deathClip) << "the owner hears the death clip";
+  esperar(engine, 12.1);
+  EXPECT_FALSE(vida.isDead);
+  EXPECT_EQ(vida.playerAudio->clip, vida.hurtClip) << "back to the hurt clip after the respawn";
 }
 
 }  // namespace
