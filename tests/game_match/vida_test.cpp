@@ -29,6 +29,9 @@ struct Vida : ::testing::Test {
       engine::Entity& mar = w.create("Mar");
       mar.tag = "Mar";
       mar.add<engine::BoxCollider>().isTrigger = true;
+      engine::Entity& item = w.create("Dinheiro");
+      item.tag = "Item";
+      item.add<engine::BoxCollider>().isTrigger = true;
     });
     engine.loadScene("Cidade");
     engine.frame(0.02f);
@@ -128,6 +131,14 @@ TEST_F(Vida, TheOwnersTimelineAfterAFatalHitAndAfterTheSea) {
     const float x = boneco.transform().position().x;
     EXPECT_TRUE(x >= 0 && x <= 10.0f * (matchtest::kSpawns - 1) && static_cast<int>(x) % 10 == 0) << x;
   }
+}
+
+TEST_F(Vida, AnItemTouchedPaysTheLocalPlayerTenAndGoesAway) {
+  engine::Entity& item = *engine.world().find("Dinheiro");
+  vida->onTriggerEnter(*item.get<engine::BoxCollider>());
+  EXPECT_FALSE(item.activeSelf());
+  EXPECT_EQ(VariaveisGlobais::totalDinheiroTemp, 10);
+  EXPECT_FALSE(vida->isDead);
 }
 
 TEST(ContagemRespawn, TheCountdownTextInEachLanguage) {
