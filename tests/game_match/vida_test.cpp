@@ -29,7 +29,7 @@ struct Vida : ::testing::Test {
       engine::Entity& mar = w.create("Mar");
       mar.tag = "Mar";
       mar.add<engine::BoxCollider>().isTrigger = true;
-      engine::Entity& item = w.create("Dinheiro");
+      engine::Entity& item = w.create("NotaDeDinheiro");
       item.tag = "Item";
       item.add<engine::BoxCollider>().isTrigger = true;
     });
@@ -134,7 +134,7 @@ TEST_F(Vida, TheOwnersTimelineAfterAFatalHitAndAfterTheSea) {
 }
 
 TEST_F(Vida, AnItemTouchedPaysTheLocalPlayerTenAndGoesAway) {
-  engine::Entity& item = *engine.world().find("Dinheiro");
+  engine::Entity& item = *engine.world().find("NotaDeDinheiro");
   vida->onTriggerEnter(*item.get<engine::BoxCollider>());
   EXPECT_FALSE(item.activeSelf());
   EXPECT_EQ(VariaveisGlobais::totalDinheiroTemp, 10);
