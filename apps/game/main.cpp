@@ -25,6 +25,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "engine/services/game_services.h"
 #include "engine/ui/ui_system.h"
 #include "engine/window/window.h"
 #include "net/binding/network_service.h"
@@ -44,22 +45,24 @@ struct Platform {
   engine::UiSystem ui;
   engine::DeviceServices device;
   std::unique_ptr<net::NetworkService> network;
+  std::unique_ptr<engine::GameServices> services;
   engine::PhysicsSystem physics;
   std::unique_ptr<engine::AudioSystem> audio;
   std::unique_ptr<engine::RenderSystem> rendering;
 
   void attach(engine::Engine& e) {
-    for (engine::System* s : std::initializer_list<engine::System*>{script.get(), devices.get(), &ui, &device, network.get(),
-                                                                     &physics, audio.get(), rendering.get()})
+    for (engine::System* s : std::initializer_list<engine::System*>{script.get(), devices.get(), &ui, &device, services.get(),
+                                                                     network.get(), &physics, audio.get(), rendering.get()})
       if (s) e.addSystem(s);
   }
   // Before the engine goes: the systems leave it, and the room service (which
   // holds the engine) goes first.
   void detach(engine::Engine& e) {
-    for (engine::System* s : std::initializer_list<engine::System*>{script.get(), devices.get(), &ui, &device, network.get(),
-                                                                     &physics, audio.get(), rendering.get()})
+    for (engine::System* s : std::initializer_list<engine::System*>{script.get(), devices.get(), &ui, &device, services.get(),
+                                                                     network.get(), &physics, audio.get(), rendering.get()})
       if (s) e.removeSystem(s);
     network.reset();
+    services.reset();
   }
 };
 
@@ -130,6 +133,7 @@ int run(const app::Options& o) {
     };
   }
   platform.network = std::make_unique<net::NetworkService>(engine);
+  platform.services = std::make_unique<engine::GameServices>(engine);
   platform.physics.world().setLayers(game::camadas::tabela());  // the game's layer names, for every scene
   platform.attach(engine);
 

@@ -1,47 +1,24 @@
 // The login flow driven by scripts through the game program, headless: the
 // nickname typed, a made-up nickname, a character tapped, on to the main menu.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "tests/support/game_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct Outcome {
-  int exitCode = -1;
-  std::string output;
-  bool has(const std::string& s) const { return output.find(s) != std::string::npos; }
-};
+using Outcome = testsupport::GameRun;
 
 struct LoginScript : ::testing::Test {
   fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("login-script-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = testsupport::freshFolder("login-script"); }
   void TearDown() override { fs::remove_all(dir); }
-  Outcome game(const std::vector<std::string>& args) {
-    std::string cmd = GAME_BINARY;
-    for (const auto& a : args) cmd += " '" + a + "'";
-    cmd += " 2>&1";
-    Outcome r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    const int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-  }
+  Outcome game(const std::vector<std::string>& args) { return testsupport::runGame(args); }
   Outcome play(const std::string& script, const std::string& lang) {
     const fs::path f = dir / "s.txt";
     std::ofstream(f) << script;

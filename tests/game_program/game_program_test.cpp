@@ -1,58 +1,26 @@
 // The game program end to end: command line, scripts, scene flow and saved progress.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/game_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  std::string output;  // standard output and standard error together
-  bool has(const std::string& s) const { return output.find(s) != std::string::npos; }
-  // The "scene: NAME" lines in order.
-  std::vector<std::string> scenes() const {
-    std::vector<std::string> out;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind("scene: ", 0) == 0) out.push_back(line.substr(7));
-    return out;
-  }
-};
+using Outcome = testsupport::GameRun;
 
 struct Program : ::testing::Test {
   fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("game-program-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = testsupport::freshFolder("game-program"); }
   void TearDown() override { fs::remove_all(dir); }
 
-  Outcome game(const std::vector<std::string>& args) {
-    std::string cmd = std::string(GAME_BINARY);
-    for (const auto& a : args) cmd += " '" + a + "'";
-    cmd += " 2>&1";
-    Outcome r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    const int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-  }
+  Outcome game(const std::vector<std::string>& args) { return testsupport::runGame(args); }
   std::string script(const std::string& name, const std::string& text) {
     const fs::path f = dir / name;
     std::ofstream(f) << text;
