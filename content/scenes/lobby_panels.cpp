@@ -132,8 +132,12 @@ void buildLobbyPanels(World& w, Entity& parent) {
   menu.conteudo = conteudo.ref();
   menu._roomName = refTo(&campo(conteudo, "NomeSala", "Nome da sala", {0.5f, 1}, {600, 56}, {0, -60}, 48));
   menu.toggle = refTo(&toggle(conteudo, "ModoLivre", "MODO LIVRE", {0.5f, 1}, {300, 50}, {0, -130}));
-  auto& modo = lista(conteudo, "DropdownModo", {"MODO LIVRE", "CORRIDA"}, {0.5f, 1}, {-150, -200})
-                   .entity().add<game::DropdownMenu>();
+  // The mode drop-down: the menu's own ("TipoJogo", its texts translated by the menu) when it has one.
+  Entity* tipoJogo = criar.child("TipoJogo");
+  Dropdown* modoMenu = tipoJogo ? tipoJogo->get<Dropdown>() : nullptr;
+  Dropdown& modoControle =
+      modoMenu ? *modoMenu : lista(conteudo, "DropdownModo", {"MODO LIVRE", "CORRIDA"}, {0.5f, 1}, {-150, -200});
+  auto& modo = modoControle.entity().add<game::DropdownMenu>();
   Dropdown& qtdControle = lista(conteudo, "DropdownQtd", {"2", "4", "6", "8"}, {0.5f, 1}, {150, -200});
   auto& qtd = qtdControle.entity().add<game::DropdownMenu>();
   qtdControle.onValueChanged.add([q = refTo(&qtd)](int) {
@@ -141,7 +145,7 @@ void buildLobbyPanels(World& w, Entity& parent) {
   });
   qtdControle.entity().setActive(false);
   modo.dropdownqtd = qtdControle.entity().ref();
-  modo.entity().get<Dropdown>()->onValueChanged.add([m = refTo(&modo)](int) {
+  modoControle.onValueChanged.add([m = refTo(&modo)](int) {
     if (auto* d = m.get()) d->MudarOpcaoTexto();
   });
   Button& livre = botaoEm(criar, "BotaoCriar", "CRIAR", {0.5f, 0}, {260, 64}, {-150, 60}, palette::botaoVerde);
