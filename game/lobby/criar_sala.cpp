@@ -206,6 +206,10 @@ void CreateRoomMenu::onConnectedToMaster() {
   if (net::Client* c = cliente(); c && !c->inRoom() && !c->inLobby()) c->joinLobby();
   mostrarSe(canvasEspera, false);
   mostrarSe(botaoCanvasPrincipal, true);
+  if (!_carregarImagemURL)  // the menu's loader, found by its entity's name
+    if (engine::Entity* e = world().findPath("CarregarImagemURL"); e && !e->components().empty())
+      _carregarImagemURL = engine::Ref<engine::Component>(e->components().front());
+  if (engine::Component* imagem = _carregarImagemURL.get()) imagem->setEnabled(true);
 }
 
 void CreateRoomMenu::onCreatedRoom() {

@@ -67,6 +67,7 @@ class CreateRoomMenu : public engine::Component, public net::NetworkCallbacks {
   engine::Ref<engine::RawImage> imagemPlayer;
   std::string nomeRoom = "[COMBAT]";
   engine::Ref<BonecoNetView> _bonecoNetView;
+  engine::Ref<engine::Component> _carregarImagemURL;  // the lobby's remote picture, enabled once connected
 
   void start() override;
   void update() override;

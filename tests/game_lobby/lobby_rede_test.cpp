@@ -323,6 +323,7 @@ TEST(LobbyNoMenu, TheMainMenuConnectsAndListsRooms) {
   EXPECT_NE(e.world().findPath("ControleLobby")->get<game::LoginCanvasMenu>(), nullptr);
   EXPECT_TRUE(lista->_listing[0]->entity().activeInHierarchy());
   EXPECT_TRUE(game::LobbyGancho::conectado && game::LobbyGancho::conectado());
+  EXPECT_TRUE(e.world().findPath("CarregarImagemURL")->components().front()->enabled());  // the lobby's picture
 }
 
 }  // namespace
