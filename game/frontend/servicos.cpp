@@ -162,6 +162,10 @@ void CarregarImagemURL::start() {
     case engine::Language::English: break;
   }
   url = TextoAjuste(chaves[i], imagensUrl[i]);
+  if (url.empty()) {
+    engine::log(std::string("CarregarImagemURL: no picture address is set (setting \"") + chaves[i] + "\")");
+    return;
+  }
   startRoutine(DownloadImage(url));
 }
 

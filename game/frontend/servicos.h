@@ -80,10 +80,9 @@ class AvaliarApp : public engine::Component {
 class CarregarImagemURL : public engine::Component {
  public:
   engine::Ref<engine::RawImage> imagem;
-  // Settings "imagem.pt", "imagem.es", "imagem.en"; these are the defaults.
-  std::array<std::string, 3> imagensUrl{"https://cidadeaberta.example/lobby_pt.png",
-                                        "https://cidadeaberta.example/lobby_es.png",
-                                        "https://cidadeaberta.example/lobby_en.png"};
+  // Settings "imagem.pt", "imagem.es", "imagem.en"; with none set (the default)
+  // no picture is fetched at all.
+  std::array<std::string, 3> imagensUrl{};
   std::string url;
   engine::Ref<engine::Button> botao;
   void start() override;
