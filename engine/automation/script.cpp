@@ -145,11 +145,13 @@ void ScriptRunner::fail(Engine& engine, const ScriptCommand& c, const std::strin
 std::vector<Entity*> ScriptRunner::resolve(Engine& engine, const std::string& path, bool forDump) {
   World& w = engine.world();
   if (forDump && path.rfind("tag:", 0) == 0) return w.findAllWithTag(path.substr(4));
-  if (forDump && path.rfind("name:", 0) == 0) {
+  if (path.rfind("name:", 0) == 0) {
+    // Every entity of the name for a dump; the first active one for a click or typing.
     std::vector<Entity*> out;
     const std::string n = path.substr(5);
     for (const auto& e : w.entities())
-      if (e->name == n && !e->destroyed()) out.push_back(e.get());
+      if (e->name == n && !e->destroyed() && (forDump || e->activeInHierarchy())) out.push_back(e.get());
+    if (!forDump && out.size() > 1) out.resize(1);
     return out;
   }
   if (!forDump && path.rfind("text:", 0) == 0) {

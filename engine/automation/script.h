@@ -6,8 +6,9 @@
 //   frames N                N frames
 //   wait-scene NAME [T]     until scene NAME has started and run a frame (timeout T seconds of
 //                           the machine's clock, default 30: loads take real time)
-//   click PATH              a UI control or collider by entity path, or
-//                           text:LABEL for the active button or toggle reading LABEL
+//   click PATH              a UI control or collider by entity path, name:NAME for the
+//                           first active entity of a name, or text:LABEL for the active
+//                           button or toggle reading LABEL
 //   press NAME              a tap of a key ("space", "e") or button ("Jump", "btnEntrar")
 //   hold NAME / release NAME
 //   axis NAME VALUE         a direct axis value, -1..1 ("Horizontal", "Vertical3")
