@@ -303,10 +303,13 @@ void Client::apply(Message&& msg, const std::function<void(const Event&)>& emit)
             st.owner = v.owner;
           }
           level_ = m.level;
+          // The level the room had when we joined: the callbacks below may already set a
+          // new one (a creator's host loading its level), which must not be loaded twice.
+          const std::string joinedLevel = m.level;
           if (m.created) emit(event::CreatedRoom{});
           emit(event::JoinedRoom{});
           if (isHost()) declareSceneViews();
-          if (autoSync_ && !level_.empty()) emit(event::LoadLevel{level_});
+          if (autoSync_ && !joinedLevel.empty()) emit(event::LoadLevel{joinedLevel});
         } else if constexpr (std::is_same_v<T, LeftRoom>) {
           clearRoom();
           emit(event::LeftRoom{});
