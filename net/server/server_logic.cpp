@@ -419,6 +419,13 @@ void ServerLogic::onProperties(Session& s, const SetProperties& m) {
       fail(s, Operation::SetProperties, ErrorCode::UnknownPlayer, "no player #" + std::to_string(m.target));
       return;
     }
+    // A player's properties are that player's (its score, its choices): only the
+    // player itself or the room's host may write them.
+    if (m.target != s.number && room.host != s.number) {
+      fail(s, Operation::SetProperties, ErrorCode::NotAllowed,
+           "player #" + std::to_string(m.target) + "'s properties are written by that player or the host");
+      return;
+    }
     target = &sessions_.at(mem->session).props;
   }
   if (m.checkExpected) {

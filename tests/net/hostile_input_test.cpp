@@ -166,6 +166,9 @@ TEST_F(HostileInput, OversizedArgumentsAndForbiddenOperationsGetCodes) {
       {"properties of a player who is not here",
        [](net::Client& c) { c.setPlayerProperties(99, {{"score", engine::Value(1)}}); }, net::Operation::SetProperties,
        net::ErrorCode::UnknownPlayer},
+      {"another player's properties, by one who is not the host",
+       [](net::Client& c) { c.setPlayerProperties(1, {{"score", engine::Value(1000)}}); }, net::Operation::SetProperties,
+       net::ErrorCode::NotAllowed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
