@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <future>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -49,11 +51,15 @@ TEST(TwoPlayers, MeetInOneRoomAndBothLoadTheCityOnce) {
   const std::string toMenu = "wait-scene Login 30\nclick Modelos/Modelo1\nwait-scene MainMenu 60\nwait 2\n";
   std::ofstream(dir / "a.txt") << toMenu
                                << "click name:BotaoCriarSala\nframes 2\nclick name:BotaoCriar\n"
-                                  "wait-scene Level02 60\nwait 8\nquit\n";
+                                  "wait-scene Level02 60\nwait 120\nquit\n";
   std::ofstream(dir / "b.txt") << toMenu
-                               << "wait 3\nclick name:BotaoOnline\nwait 2\nclick name:Sala\n"
+                               << "click name:BotaoOnline\nwait 3\nclick name:Sala\n"
                                   "wait-scene Level02 60\nwait 1\nquit\n";
   auto first = std::async(std::launch::async, [&] { return play(a, dir / "a.txt", server.port()); });
+  // B comes once A's room is up (A then stays in the city a while: 120 s of game time).
+  for (int i = 0; i < 1200 && !server.logContains("loads Level02"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(server.logContains("loads Level02")) << server.log();
   const testsupport::GameRun joiner = play(b, dir / "b.txt", server.port());
   const testsupport::GameRun creator = first.get();
   EXPECT_EQ(creator.exitCode, 0) << creator.output;
