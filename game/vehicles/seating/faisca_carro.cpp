@@ -1,0 +1,23 @@
+#include "game/vehicles/seating/faisca_carro.h"
+
+namespace game {
+
+void faiscaCarro::start() {
+  if (!faisca) return;
+  particula = engine::refTo(faisca->getInChildren<engine::ParticleSystem>(true));
+  faisca->transform().setParent(nullptr, true);  // stays where it is, in world space
+  if (boostClip && boostSource) boostSource->clip = boostClip;
+}
+
+void faiscaCarro::onCollisionEnter(const engine::Collision& c) {
+  if (c.contacts.empty() || !faisca) return;
+  const engine::Entity* outro = c.entity.get();
+  if (outro == &entity()) return;  // the vehicle's own transform
+  for (const engine::ContactPoint& p : c.contacts) {
+    faisca->transform().setPosition(p.point);
+    if (particula) particula->play();
+    if (boostSource) boostSource->play();
+  }
+}
+
+}  // namespace game

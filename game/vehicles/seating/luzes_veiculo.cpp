@@ -1,0 +1,14 @@
+#include "game/vehicles/seating/luzes_veiculo.h"
+
+#include "engine/core/input.h"
+
+namespace game {
+
+void LuzesVeiculo::start() { netView = engine::refTo(get<net::NetworkView>()); }
+
+void LuzesVeiculo::update() {
+  if (!netView || !netView->isMine() || !luzTraziera) return;
+  luzTraziera->setActive(input().axis("Vertical3") < 0);
+}
+
+}  // namespace game
