@@ -1,6 +1,7 @@
 #include "content/game_content.h"
 
 #include "content/characters/personagens.h"
+#include "content/match/partida.h"
 #include "content/scenes/menu_widgets.h"
 #include "content/scenes/legacy_lobby.h"
 #include "content/scenes/scenes.h"
@@ -29,6 +30,7 @@ void registerGameContent(engine::Engine& e) {
   registerCharacterModels(e);
   registerCarTemplates(e);
   registerCharacters(e);
+  registerMatchTemplates(e);
 }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include "content/characters/animacoes.h"
 #include "content/characters/aparencia.h"
+#include "content/match/partida.h"
 #include "content/scenes/scenes.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/engine.h"
@@ -109,6 +110,8 @@ void construirPersonagem(Entity& root, int indice) {
 
   auto& walk = root.add<game::PlayerMovement>();
   walk.cam = camera.ref();
+
+  addPlayerHealth(root);
 }
 
 }  // namespace content

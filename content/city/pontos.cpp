@@ -11,6 +11,7 @@
 #include "content/city/pecas.h"
 #include "content/city/planta.h"
 #include "content/city/zonas.h"
+#include "content/match/partida.h"
 #include "engine/physics/collider.h"
 
 namespace content::cidade {
@@ -119,6 +120,7 @@ void construirPontos(Entity& cidade) {
   Entity& teste = w.create("PlayerTeste");
   teste.transform().setPositionAndRotation(spawns[0].at, engine::Quat::euler(0, spawns[0].yaw, 0));
   construirPersonagem(teste, 0);
+  addMatchController(controle);
 
   Visual v;
   // Money pickups.

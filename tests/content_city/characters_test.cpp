@@ -13,6 +13,7 @@
 #include "game/character/camadas.h"
 #include "game/character/name_multiplayer.h"
 #include "game/character/player_movement.h"
+#include "game/character/vida_jogador.h"
 #include "game/state/variaveis_globais.h"
 #include "net/binding/network_view.h"
 #include "tests/content_city/city_fixture.h"
@@ -86,9 +87,35 @@ TEST_F(CityScene, TheNameTagFacesTheLocalCamera) {
   city->frames(1);
 }
 
-TEST_F(CityScene, TheStandByCharacterWalksRunsAndJumpsWithItsAnimation) {
-  engine::Entity* player = world().find("PlayerTeste");
+TEST_F(CityScene, TheMatchPutsThePlayersCharacterInAndParksTheCars) {
+  engine::Entity* player = localPlayer();
   ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->tag, "Player");
+  EXPECT_NE(player->get<game::PlayerHealth>(), nullptr);
+  ASSERT_NE(anyNamed("PlayerTeste"), nullptr);
+  EXPECT_FALSE(anyNamed("PlayerTeste")->activeInHierarchy());  // the stand-by character stepped aside
+  // It starts on one of the spawn points (a new player owns no home).
+  float nearest = 1e9f;
+  for (engine::Entity* p : world().find("SpawnPlayer")->children())
+    nearest = std::min(nearest, engine::distance(p->transform().position(), city->localPlayerStart));
+  EXPECT_LT(nearest, 1.0f);
+  // Cars stand on the parking places, on their wheels.
+  int parked = 0;
+  for (const std::string group : {"SpawnCarros", "SpawnCarrosEspeciais"})
+    for (engine::Entity* p : world().find(group)->children())
+      for (engine::Entity* car : world().findAllWithTag("Carro"))
+        if (engine::distance(car->transform().position(), p->transform().position()) < 2.0f) ++parked;
+  EXPECT_GE(parked, 3);
+}
+
+TEST_F(CityScene, ThePlayersCharacterWalksRunsAndJumpsWithItsAnimation) {
+  engine::Entity* player = localPlayer();
+  ASSERT_NE(player, nullptr);
+  // From the first spawn point, on the sidewalk with room ahead.
+  const engine::Entity* spawn = world().find("Spawn0");
+  ASSERT_NE(spawn, nullptr);
+  player->transform().setPositionAndRotation(spawn->transform().position(), spawn->transform().rotation());
+  city->frames(2);
   auto* anim = player->get<game::Animator>();
   engine::Entity* leg = world().findPath(player->path() + "/Modelo/PernaE");
   ASSERT_TRUE(anim && leg);

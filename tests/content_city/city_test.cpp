@@ -6,7 +6,10 @@
 
 #include "content/city/cidade.h"
 #include "engine/core/world.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "game/character/vida_jogador.h"
 #include "game/character/camadas.h"
 #include "tests/content_city/city_fixture.h"
 
@@ -21,15 +24,19 @@ TEST_P(CityTags, IsCarriedByAnActiveEntity) { EXPECT_NE(world().findWithTag(GetP
 
 INSTANTIATE_TEST_SUITE_P(Table, CityTags,
                          ::testing::Values("Player", "posCarro", "posMoto", "posAviao", "posHelicoptero", "Mar", "Item",
-                                           "PlacaCompraCarro", "PlacaCompraImovel", "GameController", "MainCamera",
-                                           "CameraPlayer", "Dirt", "Teleport", "FirstWaypoint", "Brake"));
+                                           "PlacaCompraCarro", "PlacaCompraImovel", "GameController", "CameraPlayer", "Dirt", "Teleport", "FirstWaypoint", "Brake"));
 
 TEST_F(CityScene, SeatMarkersAndTheControllerAreOneEach) {
-  for (const char* tag : {"posCarro", "posMoto", "posAviao", "posHelicoptero", "FirstWaypoint", "MainCamera"})
+  for (const char* tag : {"posCarro", "posMoto", "posAviao", "posHelicoptero", "FirstWaypoint"})
     EXPECT_EQ(world().findAllWithTag(tag).size(), 1u) << tag;
   engine::Entity* controller = world().find("GameControllerGamePlay");
   ASSERT_NE(controller, nullptr);
   EXPECT_EQ(controller->tag, "GameController");
+  // The scene's overview camera is there for the match controller, which switches it off.
+  engine::Entity* overview = anyNamed("Main Camera");
+  ASSERT_NE(overview, nullptr);
+  EXPECT_EQ(overview->tag, "MainCamera");
+  EXPECT_FALSE(overview->activeInHierarchy());
   for (const char* name : {"pontoPartida", "pontoDestino"}) EXPECT_NE(world().find(name), nullptr) << name;
 }
 
@@ -56,6 +63,12 @@ struct Places {
   float clearance;  // radius of the room needed above the point
 };
 
+bool movesOnItsOwn(const engine::Entity& e) {
+  for (const engine::Entity* p = &e; p; p = p->parent())
+    if (p->get<engine::Rigidbody>() || p->get<engine::CharacterController>()) return true;
+  return false;
+}
+
 class CityPlaces : public CityScene, public ::testing::WithParamInterface<Places> {};
 
 TEST_P(CityPlaces, HaveFloorUnderThemAndRoomAboveThem) {
@@ -71,10 +84,9 @@ TEST_P(CityPlaces, HaveFloorUnderThemAndRoomAboveThem) {
     ASSERT_TRUE(hit->entity) << point->path();
     EXPECT_EQ(layers.name(hit->entity->layer), "Floor") << point->path() << " stands on " << hit->entity->path();
     EXPECT_LT(at.y - hit->point.y, 0.6f) << point->path();
-    engine::PhysicsQuery others;
-    others.ignore = world().find("PlayerTeste");  // the stand-by character waits on the first spawn point
-    EXPECT_TRUE(city->physics.overlapSphere(at + Vec3{0, p.clearance + 0.3f, 0}, p.clearance, others).empty())
-        << point->path() << " is inside something";
+    // Only the city's own building blocks count: the characters and vehicles the match put in move.
+    for (const engine::Component* c : city->physics.overlapSphere(at + Vec3{0, p.clearance + 0.3f, 0}, p.clearance))
+      EXPECT_TRUE(movesOnItsOwn(c->entity())) << point->path() << " is inside " << c->entity().path();
   }
 }
 
@@ -105,22 +117,18 @@ TEST_F(CityScene, TheBotsRoadLoopRunsOnTheRoad) {
   }
 }
 
-// A character who walks off the end of a pier falls into the sea and its capsule meets the sea's volume.
-struct Splash : engine::Component {
-  std::vector<std::string> tags;
-  void onTriggerEnter(engine::Component& other) override { tags.push_back(other.entity().tag); }
-};
-
+// A character who walks off the end of a pier falls into the sea and drowns there.
 TEST_F(CityScene, ACharacterWalkingOffAPierEntersTheSea) {
   engine::Entity* c = city->engine.instantiate("Personagem1", {-180, 0.05f, -227}, engine::Quat::identity());
   ASSERT_NE(c, nullptr);
-  Splash& splash = c->add<Splash>();
+  auto* health = c->get<game::PlayerHealth>();
+  ASSERT_NE(health, nullptr);
   // Its camera looks north by default; walk south: pull the stick back.
   city->engine.input.setAxis("Vertical", -1);
   city->frames(180);
   city->engine.input.setAxis("Vertical", 0);
   EXPECT_LT(c->transform().position().y, -2.0f);
-  EXPECT_NE(std::find(splash.tags.begin(), splash.tags.end(), "Mar"), splash.tags.end());
+  EXPECT_TRUE(health->isDead);
   world().destroy(*c);
   city->frames(1);
 }
