@@ -29,8 +29,6 @@ class SomSirenePM : public engine::Component {
   void BotaoLigarGiroflex();
   void LigarGiroflex();
   void LigarGiroflexRPC(engine::CallInfo info);
-  // Whether a light-bar call from `sender` (0: this machine) is acted on.
-  bool remetenteValido(int sender) const;
 
   const engine::MethodTable* methods() const override;
 };
