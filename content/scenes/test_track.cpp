@@ -15,8 +15,8 @@
 #include "engine/render/mesh_generators.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "engine/ui/touch_controls.h"
 #include "engine/ui/ui.h"
-#include "game/vehicles/physics/on_screen_control.h"
 #include "game/vehicles/physics/show_car_stats.h"
 #include "game/vehicles/physics/vehicle_camera_control.h"
 #include "game/vehicles/physics/vehicle_control_input.h"
@@ -87,11 +87,11 @@ void buildBankedCurve(World& w) {
   }
 }
 
-// A held on-screen control: an image that holds a virtual button or sets an axis.
-game::OnScreenControl& pad(Entity& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 offset) {
+// A held touch control: an image that holds a virtual button or sets an axis.
+engine::TouchButton& pad(Entity& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 offset) {
   Entity& e = panel(parent, name, anchor, {120, 120}, offset, Color::rgb(255, 255, 255, 70));
   text(e, "Texto", label, {0.5f, 0.5f}, {120, 120}, 30);
-  return e.add<game::OnScreenControl>();
+  return e.add<engine::TouchButton>();
 }
 
 void buildDashboard(World& w, game::VehicleControlInput& input) {

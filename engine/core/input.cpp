@@ -41,6 +41,19 @@ void Input::setPointer(Vec2 position, bool down) {
   setKey("mouse 0", down);
 }
 
+void Input::setTouch(int64_t id, Vec2 position) {
+  auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+  if (it == touches_.end()) touches_.push_back({id, position, position});
+  else it->position = position;
+}
+
+void Input::endTouch(int64_t id) {
+  auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+  if (it == touches_.end()) return;
+  lifted_.push_back(*it);
+  touches_.erase(it);
+}
+
 void Input::bindAxis(const std::string& a, std::vector<std::string> pos, std::vector<std::string> neg) {
   AxisState& s = axes_[a];
   s.positive = std::move(pos);
@@ -52,6 +65,8 @@ void Input::releaseAll() {
   for (auto& [name, c] : controls_) set(c, false);
   for (auto& [name, a] : axes_) { a.direct = 0.0f; a.smoothed = 0.0f; }
   pointerDown_ = false;
+  for (const Touch& t : touches_) lifted_.push_back(t);
+  touches_.clear();
 }
 
 const Input::Control* Input::control(const std::string& name) const {
@@ -137,6 +152,7 @@ void Input::beginFrame(float unscaledDt) {
     if (raw != 0.0f && s.smoothed != 0.0f && (raw > 0.0f) != (s.smoothed > 0.0f)) s.smoothed = 0.0f;
     s.smoothed = moveToward(s.smoothed, raw, kAxisSensitivity * unscaledDt);
   }
+  lifted_.clear();
   inStep_ = false;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Input state: named keys (held, went down, went up), named buttons and axes
 // with raw and smoothed values, the on-screen virtual buttons ("btn...") and
-// virtual axes, and the pointer. Devices and scripts feed it; components read it.
+// virtual axes, the pointer and the fingers on the screen. Devices and scripts
+// feed it; components and the on-screen touch layer read it.
 //
 // A press is seen exactly once by the update of the frame it happened in (and
 // that frame's late update), and exactly once by a physics step: the first
@@ -16,6 +17,13 @@
 
 namespace engine {
 
+// A finger on the screen, in screen pixels with the origin bottom-left.
+struct Touch {
+  int64_t id = 0;
+  Vec2 position;
+  Vec2 start;  // where it began
+};
+
 class Input {
  public:
   Input();
@@ -29,6 +37,10 @@ class Input {
   // adds to what the bound keys give, and stays until changed.
   void setAxis(const std::string& axis, float value);
   void setPointer(Vec2 position, bool down);
+  // A finger down or moved (its first position is its start), and a finger lifted.
+  // Fingers do not move the pointer: the device decides which one is the pointer.
+  void setTouch(int64_t id, Vec2 position);
+  void endTouch(int64_t id);
   // Binds keys to a named axis or button (the defaults cover the game's names).
   void bindAxis(const std::string& axis, std::vector<std::string> positiveKeys, std::vector<std::string> negativeKeys);
   void bindButton(const std::string& button, std::vector<std::string> keys);
@@ -45,6 +57,11 @@ class Input {
   float axis(const std::string& a) const;     // smoothed
   float axisRaw(const std::string& a) const;  // -1, 0 or 1 from keys, plus the direct value, clamped
   Vec2 pointerPosition() const { return pointer_; }
+  // Fingers on the screen, in the order they touched.
+  const std::vector<Touch>& touches() const { return touches_; }
+  // Fingers lifted since the last frame began, with where they were last: a tap
+  // that came and went between two frames is still seen once.
+  const std::vector<Touch>& liftedTouches() const { return lifted_; }
   bool pointerHeld() const { return pointerDown_; }
   bool anyKeyDown() const;
 
@@ -79,6 +96,7 @@ class Input {
   std::unordered_map<std::string, AxisState> axes_;
   Vec2 pointer_;
   bool pointerDown_ = false;
+  std::vector<Touch> touches_, lifted_;
   bool inStep_ = false;
 };
 

@@ -106,7 +106,7 @@ std::string gamepadButtonName(int button) {
   }
 }
 
-InputDevices::InputDevices(Input& input, DeviceBindings bindings) : bindings_(std::move(bindings)) {
+InputDevices::InputDevices(Input& input, DeviceBindings bindings) : input_(input), bindings_(std::move(bindings)) {
   installBindings(bindings_, input);
 }
 
@@ -174,14 +174,11 @@ void InputDevices::removePad(Engine& engine, int32_t pad) {
 }
 
 void InputDevices::touch(Engine& engine, int64_t id, Vec2 position, int phase) {
-  auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
-  if (phase == 0) {
-    if (it == touches_.end()) touches_.push_back({id, position, position});
-    if (primaryTouch_ < 0) primaryTouch_ = id;
-  } else if (it != touches_.end()) {
-    it->position = position;
-    if (phase == 2) touches_.erase(it);
-  }
+  const auto& live = engine.input.touches();
+  const bool known = std::any_of(live.begin(), live.end(), [&](const Touch& t) { return t.id == id; });
+  if (phase == 2) engine.input.endTouch(id);
+  else if (phase == 0 || known) engine.input.setTouch(id, position);
+  if (phase == 0 && primaryTouch_ < 0) primaryTouch_ = id;
   if (id != primaryTouch_) return;
   engine.input.setPointer(position, phase != 2);
   if (phase == 0) textEntry_.press(engine, position);
@@ -194,7 +191,6 @@ void InputDevices::releaseEverything(Engine& engine) {
     pad.held.clear();
     std::fill(std::begin(pad.axes), std::end(pad.axes), 0.0f);
   }
-  touches_.clear();
   primaryTouch_ = -1;
   mouseMove_ = {};
   wheel_ = 0.0f;

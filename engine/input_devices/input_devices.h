@@ -23,12 +23,6 @@ typedef struct _SDL_GameController SDL_GameController;
 
 namespace engine {
 
-struct Touch {
-  int64_t id = 0;
-  Vec2 position;  // screen pixels, origin bottom-left
-  Vec2 start;     // where it began
-};
-
 inline constexpr float kStickDeadZone = 0.19f;
 inline constexpr float kTriggerDeadZone = 0.1f;
 inline constexpr float kMouseAxisPerPixel = 0.1f;
@@ -50,8 +44,9 @@ class InputDevices final : public System {
   // While a UI input field is focused, typing goes to it and key presses do not reach
   // the game, except return and enter (which also end the edit); releases do.
   TextEntry& textEntry() { return textEntry_; }
-  // Fingers on the screen, in the order they touched; the first one is also the pointer.
-  const std::vector<Touch>& touches() const { return touches_; }
+  // Fingers on the screen, in the order they touched (kept in the input state, where
+  // the on-screen touch layer reads them); the first one is also the pointer.
+  const std::vector<Touch>& touches() const { return input_.touches(); }
   int gamepadCount() const { return static_cast<int>(pads_.size()); }
   // Where a point of the window (as SDL reports it: origin top-left) falls on the game's
   // screen (pixels, origin bottom-left), for when the game renders at its own resolution
@@ -75,9 +70,9 @@ class InputDevices final : public System {
   Vec2 screenPoint(const Engine& engine, float x, float y) const;
   void releaseEverything(Engine& engine);
 
+  Input& input_;
   DeviceBindings bindings_;
   std::map<int32_t, Pad> pads_;
-  std::vector<Touch> touches_;
   Vec2 mouseMove_;
   float wheel_ = 0.0f;
   TextEntry textEntry_;

@@ -15,6 +15,7 @@
 #include "engine/render/render_target_image.h"
 #include "engine/render/rich_text.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/touch_controls.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_system.h"
 
@@ -36,6 +37,39 @@ struct PixelRect {
   float width() const { return x1 - x0; }
   float height() const { return y1 - y0; }
 };
+
+// A touch control's own look: round, translucent, brighter while a finger holds it.
+void drawTouchControl(ImDrawList* dl, const TouchControl& c, const PixelRect& r, float s, int screenHeight,
+                      float fade) {
+  const ImVec2 centre{(r.x0 + r.x1) * 0.5f, (r.y0 + r.y1) * 0.5f};
+  const float radius = std::min(r.width(), r.height()) * 0.5f;
+  const float ring = std::max(2.0f, 3 * s);
+  const ImU32 edge = toImColor(Color::rgb(255, 255, 255, 150), fade);
+  const Entity& e = c.entity();
+  const Image* img = e.get<Image>();
+  const bool ownLook = img && img->enabled();
+  if (const auto* stick = dynamic_cast<const TouchStick*>(&c)) {
+    // The base, and the knob where the thumb holds it (back in the middle when let go).
+    dl->AddCircleFilled(centre, radius, toImColor(Color::rgb(255, 255, 255, 40), fade), 48);
+    dl->AddCircle(centre, radius - ring * 0.5f, edge, 48, ring);
+    const float knob = radius * 0.42f;
+    const Vec2 v = stick->value() * (radius - knob);
+    dl->AddCircleFilled({centre.x + v.x, centre.y - v.y}, knob,
+                        toImColor(Color::rgb(255, 255, 255, c.held() ? 200 : 140), fade), 32);
+  } else if (dynamic_cast<const TouchPad*>(&c)) {
+    // A faint frame, and a spot under the dragging finger.
+    if (!ownLook)
+      dl->AddRect({r.x0, r.y0}, {r.x1, r.y1}, toImColor(Color::rgb(255, 255, 255, 45), fade), 24 * s, 0, ring);
+    if (c.held()) {
+      const Vec2 at = c.fingerPosition();
+      dl->AddCircleFilled({at.x, static_cast<float>(screenHeight) - at.y}, 36 * s,
+                          toImColor(Color::rgb(255, 255, 255, 70), fade), 32);
+    }
+  } else if (!ownLook) {
+    dl->AddCircleFilled(centre, radius, toImColor(Color::rgb(255, 255, 255, c.held() ? 130 : 60), fade), 48);
+    dl->AddCircle(centre, radius - ring * 0.5f, edge, 48, ring);
+  }
+}
 
 }  // namespace
 
@@ -185,13 +219,15 @@ void UiDrawer::drawElement(Entity& e, const Place& place, Engine& engine) {
   const bool live = !sel || (sel->enabled() && sel->interactable);
   const float fade = live ? 1.0f : 0.5f;
   const UiSystem* ui = engine.system<UiSystem>();
-  const bool pressed = ui && ui->pressed() == &e;
+  const TouchControl* touch = e.get<TouchControl>();
+  const bool pressed = touch ? touch->held() : (ui && ui->pressed() == &e);
   const Entity* parent = e.parent();
   const Toggle* ownerToggle = parent ? parent->get<Toggle>() : nullptr;
 
   if (const Image* img = e.get<Image>(); img && img->enabled()) {
     Color c = pressed ? shade(img->color, 0.8f) : img->color;
-    const float rounding = sel ? std::min(r.width(), r.height()) * 0.22f : 0.0f;
+    // Touch controls are round; other controls have rounded corners.
+    const float rounding = sel ? std::min(r.width(), r.height()) * (touch ? 0.5f : 0.22f) : 0.0f;
     if (ownerToggle && e.name == "Checkmark") {
       // A toggle's check box: an outline, filled with a tick while on.
       dl->AddRect({r.x0, r.y0}, {r.x1, r.y1}, toImColor(c), 4 * s, 0, std::max(2.0f, 3 * s));
@@ -237,6 +273,8 @@ void UiDrawer::drawElement(Entity& e, const Place& place, Engine& engine) {
       if (ch->get<Text>()) return true;
     return false;
   }();
+
+  if (touch && touch->enabled()) drawTouchControl(dl, *touch, r, s, place.screenHeight, fade);
 
   if (const Button* b = e.get<Button>(); b && !e.get<Image>()) {
     const Color base = Color::rgb(0, 150, 255);

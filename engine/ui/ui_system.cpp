@@ -49,6 +49,7 @@ void UiSystem::pollInput(Engine& engine) {
     pressed_.reset();
   }
   wasDown_ = down;
+  touch_.poll(engine);
 }
 
 }  // namespace engine

@@ -1,9 +1,10 @@
 // The driver input's restore lock, and the on-screen drivers acting only on the car
 // driven on this machine.
 #include "engine/core/input.h"
+#include "engine/ui/touch_controls.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/ui_system.h"
 #include "game/vehicles/physics/mobile_controls.h"
-#include "game/vehicles/physics/on_screen_control.h"
 #include "tests/game_vehicles/car_fixture.h"
 
 namespace game::testing {
@@ -95,16 +96,18 @@ TEST_F(CarScene, MobileControlsDriveOnlyTheCarDrivenHere) {
 }
 
 TEST_F(CarScene, OnScreenControlsHoldVirtualButtonsAndRunTheirBindings) {
+  engine::UiSystem ui;  // runs the touch layer, which writes what the controls hold
+  engine.addSystem(&ui);
   engine::Entity& hud = world().create("ControlesMobile");
   auto& mobile = hud.add<MobileControls>();
   engine::Entity& pedal = world().create("Acelerador");
-  auto& c = pedal.add<OnScreenControl>();
+  auto& c = pedal.add<engine::TouchButton>();
   c.virtualAxis = "Vertical3";
   c.virtualButton = "btnNitro";
   c.onPress.bind(mobile, "SetThrottle", engine::Value(1.0f));
   c.onRelease.bind(mobile, "SetThrottle", engine::Value(0.0f));
   frames(1);
-  c.onPointerDown({});
+  c.setHeld(true);
   frames(1);
   EXPECT_TRUE(engine.input.button("btnNitro"));
   EXPECT_FLOAT_EQ(engine.input.axisRaw("Vertical3"), 1);
@@ -114,6 +117,7 @@ TEST_F(CarScene, OnScreenControlsHoldVirtualButtonsAndRunTheirBindings) {
   EXPECT_FALSE(engine.input.button("btnNitro"));
   EXPECT_FLOAT_EQ(engine.input.axisRaw("Vertical3"), 0);
   EXPECT_EQ(mobile.a1, 0);
+  engine.removeSystem(&ui);
 }
 
 }  // namespace
