@@ -54,6 +54,9 @@ struct Screen {
   int targetFrameRate = -1;  // -1: no cap beyond vsync
   int sleepTimeout = 0;
   bool fullScreenRequested = false;  // what the game last asked for; the window follows the player's choice
+  // The graphics quality level the game asked for, 0 Low ... 4 Ultra; the
+  // renderer applies it (engine/render/quality.h).
+  int qualityLevel = 2;
   // What the game asks of the device's screen: on desktop this sets the
   // rendering resolution, and the window keeps the player's size.
   void setResolution(int w, int h, bool fullScreen) {

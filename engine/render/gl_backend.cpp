@@ -97,6 +97,11 @@ struct GlBackend::Frame {
   Vec3 eye, right, up, forward;
   uint32_t cullingMask = ~0u;
   FogUniforms fog;
+  // From the quality level: lights per pixel and the small-object cull.
+  int directionalLights = kMaxDirectionalLights, pointLights = kMaxPointLights;
+  float smallObjectCull = 0;
+  bool orthographic = false;
+  float viewHeight = 1;  // orthographic: the view's height; perspective: its height one metre away
   std::array<Vec4, 6> planes;
   bool visible(Vec3 centre, float radius) const {
     for (const Vec4& p : planes) {
@@ -433,7 +438,8 @@ void GlBackend::bindMaterialTexture(const Material& m, GLint hasTexLoc, GLint te
   }
 }
 
-void GlBackend::drawCamera(const RenderScene& scene, const CameraView& cam, PixelSize screen, RenderStats& stats) {
+void GlBackend::drawCamera(const RenderScene& scene, const CameraView& cam, PixelSize screen,
+                           const QualitySettings& quality, RenderStats& stats) {
   if (!ok_) return;
   GLuint fbo = drawFbo();
   PixelSize full = screen;
@@ -471,6 +477,11 @@ void GlBackend::drawCamera(const RenderScene& scene, const CameraView& cam, Pixe
   f.up = cam.rotation.up();
   f.forward = cam.rotation.forward();
   f.cullingMask = cam.cullingMask;
+  f.directionalLights = std::clamp(quality.directionalLights, 0, kMaxDirectionalLights);
+  f.pointLights = std::clamp(quality.pointLights, 0, kMaxPointLights);
+  f.smallObjectCull = std::max(quality.smallObjectCull, 0.0f);
+  f.orthographic = cam.orthographic;
+  f.viewHeight = cam.orthographic ? 2 * cam.orthographicSize : 2 * std::tan(cam.fieldOfView * 0.5f * kDeg2Rad);
   f.fog = fogUniforms(scene.environment.fog, cam.fog.value_or(scene.environment.fog.enabled));
   for (int i = 0; i < 3; ++i) {
     const Vec4 r3{f.viewProj.m[0][3], f.viewProj.m[1][3], f.viewProj.m[2][3], f.viewProj.m[3][3]};
@@ -530,7 +541,12 @@ void GlBackend::drawMeshes(const Frame& f, const RenderScene& scene, bool transp
     const float scale = std::max({d.model.transformVector(Vec3::right()).length(),
                                   d.model.transformVector(Vec3::up()).length(),
                                   d.model.transformVector(Vec3::forward()).length()});
-    if (!f.visible(centre, b.extents().length() * scale)) continue;
+    const float radius = b.extents().length() * scale;
+    if (!f.visible(centre, radius)) continue;
+    if (f.smallObjectCull > 0) {
+      const float seen = f.orthographic ? f.viewHeight : f.viewHeight * distance(centre, f.eye);
+      if (2 * radius < f.smallObjectCull * seen) continue;  // smaller on screen than the level draws
+    }
     items.push_back({&d, dot(centre - f.eye, f.forward)});
   }
   if (items.empty()) return;
@@ -562,8 +578,8 @@ void GlBackend::drawMeshes(const Frame& f, const RenderScene& scene, bool transp
   std::stable_sort(points.begin(), points.end(), [&](auto* a, auto* b) {
     return distance(a->position, f.eye) - a->range < distance(b->position, f.eye) - b->range;
   });
-  dirs.resize(std::min<size_t>(dirs.size(), kMaxDirectionalLights));
-  points.resize(std::min<size_t>(points.size(), kMaxPointLights));
+  dirs.resize(std::min<size_t>(dirs.size(), static_cast<size_t>(f.directionalLights)));
+  points.resize(std::min<size_t>(points.size(), static_cast<size_t>(f.pointLights)));
   std::array<float, 3 * kMaxDirectionalLights> dirDir{}, dirColor{};
   for (size_t i = 0; i < dirs.size(); ++i) {
     const Vec3 d = dirs[i]->direction.normalized();

@@ -26,7 +26,8 @@ class GlBackend {
   bool ok() const { return ok_; }
 
   void beginFrame(PixelSize screen);
-  void drawCamera(const RenderScene& scene, const CameraView& camera, PixelSize screen, RenderStats& stats);
+  void drawCamera(const RenderScene& scene, const CameraView& camera, PixelSize screen, const QualitySettings& quality,
+                  RenderStats& stats);
   void blitToScreen(const RenderTarget& source, PixelSize screen);
   void bindScreen(PixelSize screen);
   void present(Window& window, PixelSize screen);

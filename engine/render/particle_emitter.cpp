@@ -49,7 +49,7 @@ void ParticleEmitter::spawn(Vec3 position, const Quat& rotation) {
   particles_.push_back(p);
 }
 
-void ParticleEmitter::simulate(float dt, Vec3 position, const Quat& rotation) {
+void ParticleEmitter::simulate(float dt, Vec3 position, const Quat& rotation, float emissionScale) {
   if (dt <= 0) return;
   const Vec3 g = Vec3::down() * (9.81f * settings.gravity);
   const float keep = std::max(0.0f, 1.0f - settings.drag * dt);
@@ -63,13 +63,15 @@ void ParticleEmitter::simulate(float dt, Vec3 position, const Quat& rotation) {
 
   if (!burstDone_) {
     burstDone_ = true;
-    emit(settings.burstCount, position, rotation);
+    const float scale = std::max(emissionScale, 0.0f);
+    const int burst = settings.burstCount > 0 ? std::max(1, static_cast<int>(std::lround(settings.burstCount * scale))) : 0;
+    emit(burst, position, rotation);
   }
   // Emission over this step, up to the end of the cycle for a single shot.
   float span = dt;
   const float duration = std::max(settings.duration, 1e-3f);
   if (!settings.looping) span = std::max(0.0f, std::min(dt, duration - time_));
-  owed_ += static_cast<double>(std::max(settings.emissionRate, 0.0f)) * span;
+  owed_ += static_cast<double>(std::max(settings.emissionRate, 0.0f)) * std::max(emissionScale, 0.0f) * span;
   // A whole particle is due once the owed amount is within rounding of the next integer.
   const int due = static_cast<int>(std::floor(owed_ + 1e-6));
   owed_ -= due;

@@ -62,7 +62,9 @@ class ParticleEmitter {
 
   // Advances by dt seconds with the emitter at (position, rotation): ages and
   // moves live particles, removes dead ones, then emits what is due.
-  void simulate(float dt, Vec3 position, const Quat& rotation);
+  // `emissionScale` (the graphics quality) scales the rate and bursts; a burst
+  // keeps at least one particle.
+  void simulate(float dt, Vec3 position, const Quat& rotation, float emissionScale = 1.0f);
 
   const std::vector<Particle>& particles() const { return particles_; }
   size_t aliveCount() const { return particles_.size(); }

@@ -26,8 +26,9 @@ class ParticleSystem : public Component {
   void stop(bool clear = false) { emitter.stop(clear); }
   bool isPlaying() const { return emitter.isPlaying(); }
   void emit(int count);
-  // Advances by dt at the entity's world pose (the render system calls it every frame).
-  void simulate(float dt);
+  // Advances by dt at the entity's world pose (the render system calls it every
+  // frame, with the quality level's emission scale).
+  void simulate(float dt, float emissionScale = 1.0f);
 
   void onEnable() override;
   void onDisable() override { emitter.stop(true); }

@@ -69,10 +69,14 @@ void RenderSystem::applyScreen(Engine& engine) {
 
 void RenderSystem::render(Engine& engine) {
   applyScreen(engine);
+  // The quality level the game asked for; only a change is applied, so a
+  // renderer set up by hand keeps its settings until the game picks a level.
+  if (engine.screen.qualityLevel != renderer_->qualityLevel()) renderer_->setQualityLevel(engine.screen.qualityLevel);
   World& world = engine.world();
   const float dt = engine.time.deltaTime;
+  const float emission = renderer_->quality().particleEmission;
   for (ParticleSystem* p : world.findObjectsOfType<ParticleSystem>())
-    if (p->enabled()) p->simulate(dt);
+    if (p->enabled()) p->simulate(dt, emission);
   const float now = static_cast<float>(engine.time.time);
   for (TrailRenderer* t : world.findObjectsOfType<TrailRenderer>())
     if (t->enabled()) t->trail.update(t->transform().position(), now);

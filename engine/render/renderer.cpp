@@ -59,6 +59,12 @@ void Renderer::setAntiAliasing(int samples) {
   if (backend_) samples_ = backend_->setSamples(samples_);
 }
 
+void Renderer::setQualityLevel(int level) {
+  qualityLevel_ = std::clamp(level, 0, kQualityLevels - 1);
+  quality_ = qualitySettings(qualityLevel_);
+  setAntiAliasing(quality_.antiAliasing);
+}
+
 void Renderer::beginFrame() {
   stats_ = {};
   ++frames_;
@@ -66,7 +72,7 @@ void Renderer::beginFrame() {
 }
 
 void Renderer::drawCamera(const RenderScene& scene, const CameraView& camera) {
-  if (backend_) backend_->drawCamera(scene, camera, screenSize(), stats_);
+  if (backend_) backend_->drawCamera(scene, camera, screenSize(), quality_, stats_);
   else ++stats_.cameras;
 }
 

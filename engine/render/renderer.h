@@ -14,6 +14,7 @@
 
 #include "engine/render/camera_view.h"
 #include "engine/render/png_file.h"
+#include "engine/render/quality.h"
 #include "engine/render/render_scene.h"
 #include "engine/render/render_target.h"
 #include "engine/window/window.h"
@@ -63,6 +64,11 @@ class Renderer {
   // at most what the driver offers (headless keeps the value asked for).
   void setAntiAliasing(int samples);
   int antiAliasing() const { return samples_; }
+  // The graphics quality level (quality.h): lights per pixel, anti-aliasing,
+  // particle emission and the small-object cull. Kept headless too.
+  void setQualityLevel(int level);
+  int qualityLevel() const { return qualityLevel_; }
+  const QualitySettings& quality() const { return quality_; }
 
   // Where a point of the window (window coordinates, origin top-left, as SDL
   // reports the mouse and touches) falls on the screen (pixels, origin
@@ -106,6 +112,8 @@ class Renderer {
   PixelSize headlessScreen_;
   std::optional<PixelSize> resolution_;
   int samples_ = 0;
+  int qualityLevel_ = kDefaultQualityLevel;
+  QualitySettings quality_ = qualitySettings(kDefaultQualityLevel);
   RenderTargetPool pool_;
   RenderStats stats_;
   uint64_t frames_ = 0;

@@ -8,10 +8,15 @@
 
 namespace game {
 
+void PresetGrafico::Aplicar(engine::Engine& e, int preset) {
+  atual = preset;
+  e.screen.qualityLevel = preset;
+}
+
 // --- five levels ---
 
 void QualidadeGrafica::nivel(int preset, float distancia) {
-  PresetGrafico::Aplicar(preset);
+  PresetGrafico::Aplicar(engine(), preset);
   if (engine::Camera* c = cam.get()) c->farClip = distancia;
 }
 
@@ -40,7 +45,7 @@ void QualidadeGrafica::Ultra() { nivel(4, muitoLonge); }
 // --- four levels ---
 
 void Qualidade::nivel(int preset, float distancia, int qualidadeJogo) {
-  PresetGrafico::Aplicar(preset);
+  PresetGrafico::Aplicar(engine(), preset);
   if (engine::Camera* c = cam.get()) c->farClip = distancia;
   VariaveisGlobais::qualidadeJogo = qualidadeJogo;
 }

@@ -11,10 +11,12 @@
 
 namespace game {
 
-// The engine quality preset in use (0 Low ... 4 Ultra), set by the quality components.
+// The engine quality preset in use (0 Low ... 4 Ultra), set by the quality
+// components: the renderer draws by it (lights, anti-aliasing, particles, small
+// far objects; engine/render/quality.h).
 struct PresetGrafico {
   static inline int atual = 2;
-  static void Aplicar(int preset) { atual = preset; }
+  static void Aplicar(engine::Engine& e, int preset);
 };
 
 // Five levels: preset and view distance of `cam` by the saved quality.

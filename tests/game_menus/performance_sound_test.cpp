@@ -143,6 +143,7 @@ TEST_F(Menus, QualityLevelsSetPresetAndViewDistance) {
     SCOPED_TRACE("quality " + std::to_string(c.saved));
     for (bool five : {true, false}) {
       game::PresetGrafico::atual = -1;
+      engine->screen.qualityLevel = -1;
       game::VariaveisGlobais::qualidadeJogo = c.saved;
       Entity& e = engine->world().create("Camera");
       Camera& cam = e.add<Camera>();
@@ -151,6 +152,7 @@ TEST_F(Menus, QualityLevelsSetPresetAndViewDistance) {
       else e.add<game::Qualidade>().cam = refTo(&cam);
       frames(1);
       EXPECT_EQ(game::PresetGrafico::atual, five ? c.fivePreset : c.fourPreset);
+      EXPECT_EQ(engine->screen.qualityLevel, five ? c.fivePreset : c.fourPreset) << "the renderer's level";
       EXPECT_FLOAT_EQ(cam.farClip, five ? c.fiveFar : c.fourFar);
       EXPECT_EQ(game::VariaveisGlobais::qualidadeJogo, five ? c.saved : c.fourSaved);
       engine->world().destroy(e);
