@@ -29,6 +29,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/window/window.h"
 #include "net/binding/network_service.h"
+#include "net/binding/network_view.h"
 
 #include <SDL2/SDL.h>
 #include <chrono>
@@ -131,6 +132,11 @@ int run(const app::Options& o) {
       if (auto* rb = e.get<engine::Rigidbody>()) return rb->velocity();
       return std::nullopt;
     };
+    platform.script->describe = [](engine::Entity& e) -> std::string {
+      const auto* view = e.get<net::NetworkView>();
+      if (!view || !view->networked()) return {};
+      return "owner=" + std::to_string(view->owner()) + " view=" + std::to_string(view->viewId);
+    };
   }
   platform.network = std::make_unique<net::NetworkService>(engine);
   platform.services = std::make_unique<engine::GameServices>(engine);
@@ -187,6 +193,12 @@ int run(const app::Options& o) {
     // Headless frames run as fast as they can; while a scene builds in the
     // background, leave the loader the processor.
     if (!renderer->window() && engine.hasPendingLoad()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!renderer->window() && o.realTime) {
+      // Frame by frame on the clock, so programs on one machine share one time.
+      last += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kHeadlessFrame));
+      if (const auto now = clock::now(); last > now) std::this_thread::sleep_until(last);
+      else if (now - last > std::chrono::milliseconds(250)) last = now;  // fell behind: do not race to catch up
+    }
     if (o.maxSeconds > 0 && engine.time.unscaledTime + 1e-9 >= o.maxSeconds) break;
     if (renderer->window() && engine.screen.targetFrameRate > 0) {
       const auto budget = std::chrono::duration<double>(1.0 / engine.screen.targetFrameRate);

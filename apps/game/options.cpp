@@ -41,6 +41,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--real-time") {
+      o.realTime = true;
     } else if (a == "--script") {
       if (!value(o.script)) return r;
     } else if (a == "--lang") {
@@ -93,6 +95,7 @@ std::string helpText() {
          "options:\n"
          "  --headless          run without a window (and without sound)\n"
          "  --fullscreen        start in full screen (F11 switches at any time)\n"
+         "  --real-time         headless: 60 frames a second of the clock, not as fast as possible\n"
          "  --script FILE       drive the game from a script of input\n"
          "  --lang pt|es|en     the language of the texts (default: the system's)\n"
          "  --data-dir DIR      where progress and settings are kept (default: $XDG_DATA_HOME/opencity)\n"
@@ -107,7 +110,8 @@ std::string helpText() {
          "script verbs: " + verbs + "\n"
          "  wait SECONDS | frames N | wait-scene NAME [TIMEOUT] | click PATH (or text:LABEL)\n"
          "  press NAME | hold NAME | release NAME | axis NAME VALUE | type PATH TEXT\n"
-         "  dump PATH (or tag:TAG, name:NAME) | screenshot FILE | quit\n";
+         "  dump PATH (or tag:TAG, name:NAME) | trace PATH SECONDS | wait-count PATH N [TIMEOUT]\n"
+         "  screenshot FILE | quit\n";
 }
 
 }  // namespace app

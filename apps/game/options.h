@@ -12,6 +12,7 @@ namespace app {
 struct Options {
   bool headless = false;
   bool fullscreen = false;
+  bool realTime = false;  // headless frames keep to the clock (60 a second) instead of running flat out
   std::string script;
   std::optional<engine::Language> language;
   std::string dataDir;

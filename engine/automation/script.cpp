@@ -21,7 +21,7 @@ struct VerbInfo {
 const VerbInfo kVerbs[] = {
     {"wait", 1, 1},  {"frames", 1, 1},  {"wait-scene", 1, 2}, {"click", 1, 1}, {"press", 1, 1},
     {"hold", 1, 1},  {"release", 1, 1}, {"axis", 2, 2},       {"type", 2, 2},  {"dump", 1, 1},
-    {"screenshot", 1, 1}, {"quit", 0, 0},
+    {"trace", 2, 2}, {"wait-count", 2, 3}, {"screenshot", 1, 1}, {"quit", 0, 0},
 };
 
 const VerbInfo* verbInfo(const std::string& v) {
@@ -115,12 +115,25 @@ ScriptParse parseScript(const std::string& text) {
       return out;
     }
     double num = 0;
-    const bool numeric1 = c.verb == "wait" || c.verb == "frames" || (c.verb == "wait-scene" && c.args.size() == 2);
-    const std::string numArg = !numeric1 ? std::string() : (c.verb == "wait-scene" ? c.args.back() : c.args[0]);
+    const bool numeric1 = c.verb == "wait" || c.verb == "frames" || c.verb == "trace" ||
+                          (c.verb == "wait-scene" && c.args.size() == 2);
+    const std::string numArg =
+        !numeric1 ? std::string() : (c.verb == "wait-scene" || c.verb == "trace" ? c.args.back() : c.args[0]);
     if (numeric1 && (!parseNumber(numArg, num) || num < 0)) {
       out.error = "script line " + std::to_string(lineNo) + ": \"" + numArg + "\" is not a number of " +
                   (c.verb == "frames" ? "frames" : "seconds");
       return out;
+    }
+    if (c.verb == "wait-count") {
+      double n = 0, t = 0;
+      if (!parseNumber(c.args[1], n) || n < 0 || n != static_cast<double>(static_cast<long>(n))) {
+        out.error = "script line " + std::to_string(lineNo) + ": \"" + c.args[1] + "\" is not a count";
+        return out;
+      }
+      if (c.args.size() == 3 && (!parseNumber(c.args[2], t) || t < 0)) {
+        out.error = "script line " + std::to_string(lineNo) + ": \"" + c.args[2] + "\" is not a number of seconds";
+        return out;
+      }
     }
     if (c.verb == "axis" && !parseNumber(c.args[1], num)) {
       out.error = "script line " + std::to_string(lineNo) + ": \"" + c.args[1] + "\" is not an axis value";
@@ -172,6 +185,9 @@ std::string ScriptRunner::dumpLine(const std::string& path, Entity& e) {
                      " pos=" + fmt(e.transform().position()) + " rot=" + fmt(e.transform().eulerAngles());
   std::optional<Vec3> v = velocityOf ? velocityOf(e) : std::nullopt;
   line += " vel=" + (v ? fmt(*v) : std::string("none"));
+  if (const auto* t = e.get<Text>()) line += " text=\"" + t->text + "\"";
+  if (describe)
+    if (std::string more = describe(e); !more.empty()) line += " " + more;
   return line;
 }
 
@@ -183,9 +199,19 @@ bool ScriptRunner::sceneUp(const Engine& engine, const std::string& name, size_t
          startedScenes_.back().first == name && engine.time.frameCount > startedScenes_.back().second + 1;
 }
 
+void ScriptRunner::traceFrame(Engine& engine) {
+  if (traces_.empty()) return;
+  const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch()).count();
+  for (const Trace& t : traces_)
+    for (Entity* e : resolve(engine, t.path, true)) emit("trace t=" + std::to_string(ms) + " " + dumpLine(t.path, *e));
+  std::erase_if(traces_, [&](const Trace& t) { return engine.time.unscaledTime + 1e-6 >= t.until; });
+}
+
 void ScriptRunner::pollInput(Engine& engine) {
   for (const auto& name : tapped_) setControl(engine.input, name, false);
   tapped_.clear();
+  traceFrame(engine);
   // Run commands until one has to wait for a later frame.
   for (int guard = 0; guard < 10000 && !finished(); ++guard) {
     if (!run(engine, commands_[next_])) return;
@@ -220,6 +246,23 @@ bool ScriptRunner::run(Engine& engine, const ScriptCommand& c) {
       return true;
     }
     return false;
+  }
+  if (v == "wait-count") {
+    double want = 0, seconds = 30;
+    parseNumber(c.args[1], want);
+    if (c.args.size() == 3) parseNumber(c.args[2], seconds);
+    if (!waiting_) {
+      waiting_ = true;
+      sceneDeadline_ = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    }
+    size_t active = 0;
+    for (Entity* e : resolve(engine, c.args[0], true)) active += e->activeInHierarchy();
+    if (active == static_cast<size_t>(want)) return true;
+    if (std::chrono::steady_clock::now() >= sceneDeadline_)
+      fail(engine, c, std::to_string(active) + " active at \"" + c.args[0] + "\", not " + c.args[1] + ", after " +
+                          (c.args.size() == 3 ? c.args[2] : "30") + " s");
+    return std::chrono::steady_clock::now() >= sceneDeadline_;
   }
   if (v == "click") {
     auto found = resolve(engine, c.args[0], false);
@@ -258,6 +301,12 @@ bool ScriptRunner::run(Engine& engine, const ScriptCommand& c) {
     auto found = resolve(engine, c.args[0], true);
     if (found.empty()) { fail(engine, c, "nothing to dump at \"" + c.args[0] + "\""); return true; }
     for (Entity* e : found) emit(dumpLine(c.args[0], *e));
+    return true;
+  }
+  if (v == "trace") {
+    double seconds = 0;
+    parseNumber(c.args[1], seconds);
+    traces_.push_back({c.args[0], engine.time.unscaledTime + seconds});
     return true;
   }
   if (v == "screenshot") {

@@ -14,7 +14,14 @@
 //   axis NAME VALUE         a direct axis value, -1..1 ("Horizontal", "Vertical3")
 //   type PATH TEXT          into an input field (the rest of the line), then end editing
 //   dump PATH               one line: active state, world position and rotation,
-//                           rigid-body velocity; PATH may be tag:TAG or name:NAME (every match)
+//                           rigid-body velocity, a UI text's text, what the platform adds
+//                           (a networked entity's owner); PATH may be tag:TAG or name:NAME
+//                           (every match)
+//   trace PATH SECONDS      a dump line, prefixed "trace t=MS" (the machine's monotonic clock in
+//                           milliseconds, the same for every program on the machine), every
+//                           frame for SECONDS of game time; the script goes on meanwhile
+//   wait-count PATH N [T]   until N entities at PATH (tag:TAG, name:NAME) are active (timeout T
+//                           seconds of the machine's clock, default 30): other players arriving
 //   screenshot FILE         the frame to PNG (nothing headless)
 //   quit
 //
@@ -60,6 +67,8 @@ class ScriptRunner : public System {
 
   // Hooks the platform layers fill in: a rigid body's velocity, a screenshot.
   std::function<std::optional<Vec3>(Entity&)> velocityOf;
+  // More words for a dump line ("owner=2 view=1001"), empty for none.
+  std::function<std::string(Entity&)> describe;
   std::function<void(const std::string& file)> screenshot;
   // Where dump lines go (the log by default).
   std::function<void(const std::string&)> output;
@@ -72,6 +81,7 @@ class ScriptRunner : public System {
   std::string dumpLine(const std::string& path, Entity& e);
   void emit(const std::string& line);
   bool sceneUp(const Engine& engine, const std::string& name, size_t since) const;
+  void traceFrame(Engine& engine);
 
   std::vector<ScriptCommand> commands_;
   size_t next_ = 0;
@@ -86,6 +96,11 @@ class ScriptRunner : public System {
   // up once one frame of it has run (its start hooks with it).
   std::vector<std::pair<std::string, int64_t>> startedScenes_;
   std::vector<std::string> tapped_;  // taps to release on the next frame
+  struct Trace {
+    std::string path;
+    double until = 0;  // unscaled game time
+  };
+  std::vector<Trace> traces_;
 };
 
 }  // namespace engine

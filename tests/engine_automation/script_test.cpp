@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/automation/script.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui.h"
@@ -48,6 +50,11 @@ TEST(ScriptParse, ErrorsNameTheLine) {
       {"type Canvas/Field\n", "script line 1: type needs a path and a text"},
       {"wait-scene Login soon\n", "script line 1: \"soon\" is not a number of seconds"},
       {"quit now\n", "script line 1: quit takes 0 argument(s)"},
+      {"trace tag:Player\n", "script line 1: trace takes 2 argument(s)"},
+      {"wait-count tag:Player some\n", "script line 1: \"some\" is not a count"},
+      {"wait-count tag:Player 2.5\n", "script line 1: \"2.5\" is not a count"},
+      {"wait-count tag:Player 2 soon\n", "script line 1: \"soon\" is not a number of seconds"},
+      {"trace tag:Player long\n", "script line 1: \"long\" is not a number of seconds"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseScript(c.text).error, c.error) << c.text;
   ScriptParse ok = parseScript("click text:I accept the terms.\ntype A/B hello there\n");
@@ -122,4 +129,43 @@ TEST_F(Runner, AnInactiveOrMissingTargetStopsTheScriptWithItsLine) {
   EXPECT_EQ(runner->error(), "script line 2: \"Hidden\" is not active");
   EXPECT_TRUE(engine.quitRequested());
   EXPECT_TRUE(logs.contains("script line 2"));
+}
+
+TEST_F(Runner, ATraceDumpsEveryFrameForItsSecondsWhileTheScriptGoesOn) {
+  World& w = engine.world();
+  Entity& car = w.create("Car");
+  car.tag = "Carro";
+  Entity& label = w.create("Label");
+  label.add<Text>().text = "Ana";
+  load("trace tag:Carro 0.1\ndump Label\nframes 10\nquit\n");
+  runner->describe = [](Entity& e) { return e.name == "Car" ? std::string("owner=2") : std::string(); };
+  frames(12);
+  ASSERT_GE(out.size(), 2u);
+  // The dump ran in the first frame: the script did not wait for the trace, which starts the next frame.
+  EXPECT_EQ(out[0].rfind("dump Label active=1 pos=(0.000, 0.000, 0.000)", 0), 0u) << out[0];
+  EXPECT_NE(out[0].find("vel=none text=\"Ana\""), std::string::npos) << out[0];
+  EXPECT_EQ(out[1].rfind("trace t=", 0), 0u) << out[1];
+  EXPECT_NE(out[1].find(" dump tag:Carro active=1 pos=(0.000, 0.000, 0.000)"), std::string::npos) << out[1];
+  EXPECT_NE(out[1].find("vel=none owner=2"), std::string::npos) << out[1];
+  // 0.1 s of 0.02 s frames: one line a frame, five or six, then no more.
+  const auto traces = std::count_if(out.begin(), out.end(), [](const std::string& l) { return l.rfind("trace", 0) == 0; });
+  EXPECT_GE(traces, 5);
+  EXPECT_LE(traces, 6);
+}
+
+TEST_F(Runner, WaitCountWaitsForActiveEntitiesAndFailsAtItsTimeout) {
+  World& w = engine.world();
+  Entity& a = w.create("A");
+  a.tag = "Player";
+  Entity& b = w.create("B");
+  b.tag = "Player";
+  b.setActive(false);
+  load("wait-count tag:Player 2 5\ndump A\nwait-count tag:Player 3 0\n");
+  frames(3);
+  EXPECT_TRUE(out.empty());
+  b.setActive(true);
+  frames(2);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_TRUE(runner->failed());
+  EXPECT_EQ(runner->error(), "script line 3: 2 active at \"tag:Player\", not 3, after 0 s");
 }

@@ -13,48 +13,18 @@
 #include <vector>
 
 #include "net_test_support.h"
-#include "tests/support/game_process.h"
+#include "tests/game_program/room_players.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-fs::path player(const fs::path& dir, const std::string& name, const std::string& nick) {
-  const fs::path data = dir / name;
-  for (const std::vector<std::string>& kv : std::vector<std::vector<std::string>>{
-           {"TelaNota", "text", "s"}, {"AceitoTermos", "text", "s"}, {"NomePlayer", "text", nick}}) {
-    std::vector<std::string> args = {"settings", "set"};
-    args.insert(args.end(), kv.begin(), kv.end());
-    args.insert(args.end(), {"--data-dir", data.string()});
-    EXPECT_EQ(testsupport::runGame(args).exitCode, 0);
-  }
-  return data;
-}
-
-testsupport::GameRun play(const fs::path& data, const fs::path& script, uint16_t port) {
-  return testsupport::runGame({"--headless", "--data-dir", data.string(), "--seed", "3", "--scene", "Login",
-                               "--server", "127.0.0.1:" + std::to_string(port), "--max-seconds", "600", "--script",
-                               script.string()});
-}
-
-size_t count(const std::vector<std::string>& v, const std::string& s) {
-  return static_cast<size_t>(std::count(v.begin(), v.end(), s));
-}
-
-}  // namespace
+using namespace roomplayers;
 
 TEST(TwoPlayers, MeetInOneRoomAndBothLoadTheCityOnce) {
   nettest::ServerProcess server;
   const fs::path dir = testsupport::freshFolder("two-players");
   const fs::path a = player(dir, "a", "Ana"), b = player(dir, "b", "Bia");
   // The login scene loads each player's progress; a tap on a character goes on to the menu.
-  const std::string toMenu = "wait-scene Login 30\nclick Modelos/Modelo1\nwait-scene MainMenu 60\nwait 2\n";
-  std::ofstream(dir / "a.txt") << toMenu
-                               << "click name:BotaoCriarSala\nframes 2\nclick name:BotaoCriar\n"
-                                  "wait-scene Level02 60\nwait 120\nquit\n";
-  std::ofstream(dir / "b.txt") << toMenu
-                               << "click name:BotaoOnline\nwait 3\nclick name:Sala\n"
-                                  "wait-scene Level02 60\nwait 1\nquit\n";
+  std::ofstream(dir / "a.txt") << kToMenu << kCreateRoom << "wait-scene Level02 60\nwait 120\nquit\n";
+  std::ofstream(dir / "b.txt") << kToMenu << kJoinRoom << "wait-scene Level02 60\nwait 1\nquit\n";
   auto first = std::async(std::launch::async, [&] { return play(a, dir / "a.txt", server.port()); });
   // B comes once A's room is up (A then stays in the city a while: 120 s of game time).
   for (int i = 0; i < 1200 && !server.logContains("loads Level02"); ++i)
