@@ -4,6 +4,8 @@
 
 #include "engine/physics/physics_world_impl.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 namespace engine {
 
 bool PhysicsWorldImpl::passes(ColliderId id, const QueryFilter& f) const {
@@ -118,6 +120,10 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 std::vector<RaycastHit> PhysicsWorldImpl::rayHits(Vec3 from, Vec3 to, const QueryFilter& f, bool nearestOnly) const {
   if ((to - from).sqrLength() <= 0) return {};
   RayCollector cb(*this, f, toBt(from), toBt(to), nearestOnly);
+  // Bullet's default ray test against a convex shape loses precision with the
+  // shape's size (centimetres on a few hundred metres of ground box): wheels
+  // resting on it would bob and never sleep. The GJK cast stays exact.
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   world.rayTest(cb.from, cb.to, cb);
   std::sort(cb.hits.begin(), cb.hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   if (nearestOnly && cb.hits.size() > 1) cb.hits.resize(1);

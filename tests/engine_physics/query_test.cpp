@@ -187,5 +187,34 @@ TEST_F(QueryTest, BodyOnTriangleMeshRests) {
   EXPECT_NEAR(world.pose(b).position.y, -4.5f, 0.05f);
 }
 
+// A ray down onto a large ground box finds its top to the millimetre wherever it
+// lands: a wheel resting on a city-sized box must not read a bumpy floor.
+struct GroundCase {
+  float size;  // side of the square ground box, metres
+  float x, z;  // where the ray comes down
+};
+
+class LargeGround : public ::testing::TestWithParam<GroundCase> {};
+
+TEST_P(LargeGround, ARayFindsItsTopExactly) {
+  const GroundCase g = GetParam();
+  PhysicsWorld world;
+  ColliderSettings c;
+  c.shape = ColliderShape::box({g.size, 3, g.size});
+  c.center = {0, -1.5f, 0};
+  world.addCollider({}, c);
+  for (float dx : {0.0f, 0.37f, 1.13f}) {
+    const auto hit = world.raycast({g.x + dx, 0.6f, g.z}, Vec3::down(), 2);
+    ASSERT_TRUE(hit) << g.x + dx << ", " << g.z;
+    EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f) << g.size << " m box at " << g.x + dx << ", " << g.z;
+    EXPECT_NEAR(hit->distance, 0.6f, 1e-3f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LargeGround,
+                         ::testing::Values(GroundCase{200, 0, 0}, GroundCase{200, 80, -60}, GroundCase{640, 26.5f, 180},
+                                           GroundCase{640, -60, 206.5f}, GroundCase{1000, 300, 300},
+                                           GroundCase{2400, -900, 1000}));
+
 }  // namespace
 }  // namespace engine::testing
