@@ -7,7 +7,8 @@ namespace game {
 void LuzesVeiculo::start() { netView = engine::refTo(get<net::NetworkView>()); }
 
 void LuzesVeiculo::update() {
-  if (!netView || !netView->isMine() || !luzTraziera) return;
+  // A vehicle without a view of its own is this machine's alone.
+  if ((netView && !netView->isMine()) || !luzTraziera) return;
   luzTraziera->setActive(input().axis("Vertical3") < 0);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The brake light: where the vehicle's network view is mine, it is lit exactly
-// while the virtual axis "Vertical3" is below 0. Other machines leave it as it is.
+// while the virtual axis "Vertical3" is below 0. Other machines leave it as it
+// is. A vehicle without a network view is this machine's own.
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "net/binding/network_view.h"
