@@ -5,6 +5,7 @@
 #include "content/scenes/menu_widgets.h"
 #include "content/scenes/legacy_lobby.h"
 #include "content/scenes/scenes.h"
+#include "content/templates/carro_rede.h"
 #include "engine/core/engine.h"
 
 namespace content {
@@ -29,6 +30,7 @@ void registerGameContent(engine::Engine& e) {
   e.scenes.add("LobbyLegado", buildLobbyLegado);
   registerCharacterModels(e);
   registerCarTemplates(e);
+  registerCarroRede(e);
   registerCharacters(e);
   registerMatchTemplates(e);
 }

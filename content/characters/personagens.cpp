@@ -2,6 +2,7 @@
 
 #include "content/characters/animacoes.h"
 #include "content/characters/aparencia.h"
+#include "content/characters/assento.h"
 #include "content/match/partida.h"
 #include "content/scenes/scenes.h"
 #include "engine/audio/audio_listener.h"
@@ -112,6 +113,7 @@ void construirPersonagem(Entity& root, int indice) {
   walk.cam = camera.ref();
 
   addPlayerHealth(root);
+  addAssento(root);
 }
 
 }  // namespace content

@@ -3,7 +3,7 @@
 #include "content/characters/personagens.h"
 #include "content/city/cidade.h"
 #include "content/scenes/scenes.h"
-#include "content/templates/car_template.h"
+#include "content/templates/carro_rede.h"
 #include "content/ui/builder.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/core/world.h"
@@ -58,8 +58,8 @@ game::GameControllerGamePlay& addMatchController(Entity& gameController) {
   c.spawnCarros = lugares(w, cidade::kSpawnCarros);
   c.spawnCarrosEspeciais = lugares(w, cidade::kSpawnCarrosEspeciais);
   // One car model so far: each parking place lists it, so the draw still leaves some places empty.
-  c.carro.assign(c.spawnCarros.size(), kCarroPadrao);
-  c.carroEspeciais.assign(c.spawnCarrosEspeciais.size(), kCarroPadrao);
+  c.carro.assign(c.spawnCarros.size(), kCarroRede);
+  c.carroEspeciais.assign(c.spawnCarrosEspeciais.size(), kCarroRede);
   c.spawnAviao = lugares(w, cidade::kSpawnAviao);
   c.spawnhelicoptero = lugares(w, cidade::kSpawnHelicoptero);
   c.instanciarAvioes = false;  // no plane or helicopter templates yet

@@ -60,6 +60,7 @@ void EntrarCarro2::onCreate() {
   netonView = engine::refTo(entity().get<net::NetworkView>());
   if (!meu()) {
     setEnabled(false);  // only the local player's copy reads the keys
+    ativar(playerUI, false);
     return;
   }
   ligarPlacas("PlacaCompraCarro", scriptCompraVeiculos);

@@ -1,0 +1,11 @@
+#pragma once
+// The character's seat in the city's cars: EntrarCarro2 on the character's
+// root and the on-foot canvas it toggles (the "btnEntrarCarro" pad).
+#include "engine/core/entity.h"
+#include "game/vehicles/seating/entrar_carro2.h"
+
+namespace content {
+
+game::EntrarCarro2& addAssento(engine::Entity& characterRoot);
+
+}  // namespace content

@@ -1,0 +1,170 @@
+#include "content/templates/carro_rede.h"
+
+#include "content/templates/car_template.h"
+#include "content/ui/builder.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/clip_synth.h"
+#include "engine/core/engine.h"
+#include "engine/core/entity.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/touch_controls.h"
+#include "engine/ui/ui.h"
+#include "game/state/fluxo_cenas.h"
+#include "game/vehicles/physics/vehicle_camera_control.h"
+#include "game/vehicles/physics/vehicle_control_input.h"
+#include "game/vehicles/seating/ativar_carro_network.h"
+#include "game/vehicles/seating/faisca_carro.h"
+#include "game/vehicles/seating/luzes_veiculo.h"
+#include "game/vehicles/seating/nome_do_veiculo.h"
+#include "net/binding/network_view.h"
+
+namespace content {
+
+using engine::Color;
+using engine::Entity;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// A held pad of the driving canvas: holds a virtual button or sets a virtual axis.
+engine::TouchButton& pad(Entity& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 offset) {
+  Entity& e = panel(parent, name, anchor, {120, 120}, offset, Color::rgb(255, 255, 255, 70));
+  text(e, "Texto", label, {0.5f, 0.5f}, {120, 120}, 30);
+  return e.add<engine::TouchButton>();
+}
+
+Entity& canvasDeDirecao(Entity& root) {
+  Entity& c = root.world().create("CanvasCarroUI", &root);
+  c.add<engine::Canvas>().sortingOrder = 1;
+  auto& left = pad(c, "Esquerda", "<", {0, 0}, {90, 90});
+  left.virtualAxis = "Horizontal3";
+  left.axisValue = -1;
+  pad(c, "Direita", ">", {0, 0}, {230, 90}).virtualAxis = "Horizontal3";
+  pad(c, "Acelerador", "^", {1, 0}, {-420, 150}).virtualAxis = "Vertical3";
+  auto& brake = pad(c, "Freio", "v", {1, 0}, {-420, 20});
+  brake.virtualAxis = "Vertical3";
+  brake.axisValue = -1;
+  pad(c, "FreioMao", "P", {1, 0}, {-560, 20}).virtualButton = "Jump";
+  pad(c, "BotaoNitro", "N", {1, 0}, {-560, 150}).virtualButton = "btnNitro";
+  pad(c, "Restaurar", "R", {0, 1}, {90, -90}).virtualButton = "btnRestaurar";
+  pad(c, "SairCarro", "Sair", {1, 1}, {-90, -90}).virtualButton = "btnSairCarro";
+  return c;
+}
+
+}  // namespace
+
+void buildExplosaoCarro(Entity& root) {
+  engine::ParticleSettings s;
+  s.looping = false;
+  s.duration = 1;
+  s.emissionRate = 0;
+  s.burstCount = 90;
+  s.startLifetime = 1.0f;
+  s.startSpeed = 9;
+  s.startSize = 0.8f;
+  s.startColor = Color::rgb(255, 150, 40);
+  s.coneAngle = 180;
+  s.gravity = 0.3f;
+  s.endSizeScale = 2.5f;
+  s.drag = 1.5f;
+  root.add<engine::ParticleSystem>(s, true);
+  auto& som = root.add<engine::AudioSource>();
+  static const engine::ClipRef estrondo = engine::synthNoise("Explosao", 1.2f, 3.0f, 31);
+  som.clip = estrondo;
+  som.spatialBlend = 1;
+  som.minDistance = 8;
+  som.playOnStart = true;
+  root.add<game::DestruirObjetoStart>();  // the effect is gone once it has played
+}
+
+void buildCarroRede(Entity& root) {
+  engine::World& w = root.world();
+  buildCarroPadrao(root);
+
+  auto& view = root.add<net::NetworkView>();
+  view.ownershipMode = net::OwnershipMode::Request;  // the owner hands the car over unless driving it
+  view.observeTransform = true;
+  view.observeRigidbody = true;
+
+  // The entry zone: a character inside it is at the car.
+  auto& zona = root.add<engine::BoxCollider>();
+  zona.isTrigger = true;
+  zona.size = {4.2f, 2.4f, 6.4f};
+  zona.center = {0, 1.0f, 0};
+
+  // The chase camera, switched on (and out of the car) for the driver only.
+  Entity& camera = w.create("CameraCarro", &root);
+  camera.tag = "CameraPlayer";
+  camera.transform().setLocalPosition({0, 2.5f, -7});
+  auto& lens = camera.add<engine::Camera>();
+  lens.priority = 10;
+  lens.farClip = 1500;
+  camera.add<engine::AudioListener>();
+  auto& chase = camera.add<game::VehicleCameraControl>();
+  chase.AutoAssignPlayer = false;
+  chase.playerCar = root.ref();
+  chase.cam = engine::refTo(&lens);
+  chase.distance = 7;
+  chase.height = 2.5f;
+
+  // The driver's name over the car, for everyone else.
+  Entity& rotulo = w.create("CanvasNomeCarro", &root);
+  rotulo.transform().setLocalPosition({0, 2.2f, 0});
+  auto& rotuloCanvas = rotulo.add<engine::Canvas>();
+  rotuloCanvas.mode = engine::Canvas::Mode::World;
+  rotuloCanvas.worldSize = {240, 40};
+  rotuloCanvas.worldScale = 0.01f;
+  engine::Text& nome = text(rotulo, "NomeCarro", "", {0.5f, 0.5f}, {240, 40}, 26);
+  nome.richText = false;  // a nickname shows as typed, never as markup
+  auto& vira = root.add<game::NomeDoVeiculo>();
+  vira.CanvasNomeCarro = rotulo.ref();
+
+  // The boost flames under one holder, switched with the car.
+  Entity& nitro = w.create("Nitro", &root);
+  for (const char* n : {"ChamaNitroE", "ChamaNitroD"})
+    if (Entity* chama = root.child(n)) chama->transform().setParent(&nitro, false);
+
+  // Brake lamps and scrape sparks.
+  Entity& luzTraseira = w.create("LuzTraseira", &root);
+  luzTraseira.transform().setLocalPosition({0, 0.7f, -2.6f});
+  auto& brilho = luzTraseira.add<engine::Light>();
+  brilho.type = engine::LightType::Point;
+  brilho.color = Color::rgb(255, 30, 30);
+  brilho.intensity = 2;
+  brilho.range = 6;
+  luzTraseira.setActive(false);
+  auto& luzes = root.add<game::LuzesVeiculo>();
+  luzes.luzTraziera = luzTraseira.ref();
+  Entity& faisca = w.create("Faisca", &root);
+  buildFaiscasCarro(faisca);
+  auto& sparks = root.add<game::faiscaCarro>();
+  sparks.faisca = faisca.ref();
+
+  Entity& ui = canvasDeDirecao(root);
+
+  // Last on the car: VehicleControl has made its sounds by the time this starts.
+  auto& rede = root.add<game::AtivarCarroNetwork>();
+  rede._vehicleControlInput = engine::refTo(root.get<game::VehicleControlInput>());
+  rede.cameraCarro = camera.ref();
+  rede.CanvasCarroUI = ui.ref();
+  rede.nomeCarro = engine::refTo(&nome);
+  rede._luzesVeiculo = engine::refTo(&luzes);
+  rede._faiscaCarro = engine::refTo(&sparks);
+  if (Entity* e = root.child("Escapamento")) rede.particulaEscapamento = e->ref();
+  rede.particulaBoost = nitro.ref();
+  rede.netView = engine::refTo(&view);
+  rede.particulaExplosao = kExplosaoCarro;
+}
+
+void registerCarroRede(engine::Engine& e) {
+  e.templates.add(kCarroRede, buildCarroRede);
+  e.templates.add(kExplosaoCarro, buildExplosaoCarro);
+}
+
+}  // namespace content
