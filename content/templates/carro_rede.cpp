@@ -1,5 +1,6 @@
 #include "content/templates/carro_rede.h"
 
+#include "content/characters/minimapa.h"
 #include "content/templates/car_template.h"
 #include "content/ui/builder.h"
 #include "engine/audio/audio_listener.h"
@@ -105,6 +106,7 @@ void buildCarroRede(Entity& root) {
   auto& lens = camera.add<engine::Camera>();
   lens.priority = 10;
   lens.farClip = 1500;
+  lens.cullingMask &= ~(1u << kCamadaMiniMapa);  // the players' arrows are for the minimap only
   camera.add<engine::AudioListener>();
   auto& chase = camera.add<game::VehicleCameraControl>();
   chase.AutoAssignPlayer = false;

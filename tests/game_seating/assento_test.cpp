@@ -11,6 +11,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui.h"
 #include "game/character/vida_jogador.h"
 #include "game/frontend/minimap.h"
@@ -50,6 +51,8 @@ TEST_F(Assento, EnteringSeatsTheCharacterAndLeavingPutsItBackBesideTheCarWithThe
   EXPECT_FALSE(r.noControle) << "every car starts parked";
   EXPECT_FALSE(r._vehicleControlInput->enabled());
   EXPECT_FALSE(cameraCarro()->activeSelf());
+  Entity& icone = m.world().create("IconeMiniMapa", &jogador);
+  s.iconeMiniMapa = engine::refTo(&icone.add<engine::MeshRenderer>());
 
   m.tecla("f");
   EXPECT_TRUE(s.controlandoCarro);
@@ -58,6 +61,7 @@ TEST_F(Assento, EnteringSeatsTheCharacterAndLeavingPutsItBackBesideTheCarWithThe
   EXPECT_FALSE(s._playerHealth->cameraDoPlayer->activeSelf());
   EXPECT_FALSE(jogador.get<engine::CharacterController>()->enabled());
   EXPECT_FALSE(s._playerHealth->enabled());
+  EXPECT_FALSE(s.iconeMiniMapa->enabled()) << "the minimap shows the car, not the character's arrow";
   EXPECT_TRUE(r.noControle);
   EXPECT_TRUE(r._vehicleControlInput->enabled());
   EXPECT_TRUE(r.CanvasCarroUI->activeSelf());
@@ -80,6 +84,7 @@ TEST_F(Assento, EnteringSeatsTheCharacterAndLeavingPutsItBackBesideTheCarWithThe
   EXPECT_FALSE(escondido(jogador));
   EXPECT_TRUE(s._playerHealth->cameraDoPlayer->activeSelf());
   EXPECT_TRUE(jogador.get<engine::CharacterController>()->enabled());
+  EXPECT_TRUE(s.iconeMiniMapa->enabled());
   EXPECT_FALSE(r.noControle);
   EXPECT_FALSE(r._vehicleControlInput->enabled());
   EXPECT_FALSE(cameraCarro()->activeSelf());

@@ -52,6 +52,8 @@ void EntrarCarro2::onCreate() {
   if (!_playerHealth) _playerHealth = engine::refTo(entity().get<PlayerHealth>());
   if (!corpo)
     if (engine::Entity* m = entity().child("Modelo")) corpo = m->ref();
+  if (!iconeMiniMapa)
+    if (engine::Entity* i = entity().child("IconeMiniMapa")) iconeMiniMapa = engine::refTo(i->get<engine::MeshRenderer>());
   if (engine::Entity* p = world().findWithTag("posCarro")) posCarro = p->ref();
   if (engine::Entity* g = world().find("GameControllerGamePlay")) {
     gameControllerGamePlay = g->ref();
@@ -255,6 +257,7 @@ void EntrarCarro2::ligarCorpo(bool on) {
   ligarComp<PlayerMovement>(entity(), on);
   ligarComp<PlayerHealth>(entity(), on);
   ligarComp<engine::SphereCollider>(entity(), on);
+  if (engine::MeshRenderer* icone = iconeMiniMapa.get()) icone->setEnabled(on);
 }
 
 void EntrarCarro2::DesativarCompPlayerRPC(engine::CallInfo info) {

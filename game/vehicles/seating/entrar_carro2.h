@@ -16,6 +16,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
+#include "engine/render/mesh_renderer.h"
 #include "net/binding/network_callbacks.h"
 #include "net/binding/network_view.h"
 
@@ -37,6 +38,7 @@ class EntrarCarro2 : public engine::Component, public net::NetworkCallbacks {
   engine::Ref<engine::Entity> corpo;        // the visible body ("Modelo" when not set)
   engine::Ref<engine::Entity> boina;
   engine::Ref<engine::Entity> playerUI;     // its first canvas is the on-foot canvas
+  engine::Ref<engine::MeshRenderer> iconeMiniMapa;  // the arrow on the minimap ("IconeMiniMapa" when not set)
   std::string nomePlayerTemp;
   engine::Ref<engine::Entity> carro;        // the car being driven, or last driven
   engine::Ref<engine::Entity> posCarro;     // the scene's "posCarro" marker
