@@ -111,7 +111,7 @@ std::string helpText() {
          "  wait SECONDS | frames N | wait-scene NAME [TIMEOUT] | click PATH (or text:LABEL)\n"
          "  press NAME | hold NAME | release NAME | axis NAME VALUE | type PATH TEXT\n"
          "  dump PATH (or tag:TAG, name:NAME) | trace PATH SECONDS | wait-count PATH N [TIMEOUT]\n"
-         "  screenshot FILE | quit\n";
+         "  teleport PATH X Y Z [YAW] | teleport PATH to OTHER [DX DY DZ] | screenshot FILE | quit\n";
 }
 
 }  // namespace app

@@ -22,6 +22,7 @@ const VerbInfo kVerbs[] = {
     {"wait", 1, 1},  {"frames", 1, 1},  {"wait-scene", 1, 2}, {"click", 1, 1}, {"press", 1, 1},
     {"hold", 1, 1},  {"release", 1, 1}, {"axis", 2, 2},       {"type", 2, 2},  {"dump", 1, 1},
     {"trace", 2, 2}, {"wait-count", 2, 3}, {"screenshot", 1, 1}, {"quit", 0, 0},
+    {"teleport", 3, 6},
 };
 
 const VerbInfo* verbInfo(const std::string& v) {
@@ -134,6 +135,21 @@ ScriptParse parseScript(const std::string& text) {
         out.error = "script line " + std::to_string(lineNo) + ": \"" + c.args[2] + "\" is not a number of seconds";
         return out;
       }
+    }
+    if (c.verb == "teleport") {
+      // teleport PATH X Y Z [YAW] | teleport PATH to OTHER [DX DY DZ]
+      const bool relative = c.args[1] == "to";
+      const size_t first = relative ? 3 : 1;
+      const bool fits = relative ? (c.args.size() == 3 || c.args.size() == 6) : (c.args.size() == 4 || c.args.size() == 5);
+      if (!fits) {
+        out.error = "script line " + std::to_string(lineNo) + ": teleport takes PATH X Y Z [YAW] or PATH to OTHER [DX DY DZ]";
+        return out;
+      }
+      for (size_t i = first; i < c.args.size(); ++i)
+        if (!parseNumber(c.args[i], num)) {
+          out.error = "script line " + std::to_string(lineNo) + ": \"" + c.args[i] + "\" is not a number";
+          return out;
+        }
     }
     if (c.verb == "axis" && !parseNumber(c.args[1], num)) {
       out.error = "script line " + std::to_string(lineNo) + ": \"" + c.args[1] + "\" is not an axis value";
@@ -307,6 +323,27 @@ bool ScriptRunner::run(Engine& engine, const ScriptCommand& c) {
     double seconds = 0;
     parseNumber(c.args[1], seconds);
     traces_.push_back({c.args[0], engine.time.unscaledTime + seconds});
+    return true;
+  }
+  if (v == "teleport") {
+    auto found = resolve(engine, c.args[0], false);
+    if (found.empty()) { fail(engine, c, "nothing to teleport at \"" + c.args[0] + "\""); return true; }
+    Transform& t = found.front()->transform();
+    auto number = [&](size_t i) {
+      double d = 0;
+      parseNumber(c.args[i], d);
+      return static_cast<float>(d);
+    };
+    if (c.args[1] == "to") {
+      auto other = resolve(engine, c.args[2], false);
+      if (other.empty()) { fail(engine, c, "nothing to teleport to at \"" + c.args[2] + "\""); return true; }
+      const Transform& o = other.front()->transform();
+      const Vec3 offset = c.args.size() == 6 ? Vec3{number(3), number(4), number(5)} : Vec3{};
+      t.setPosition(o.position() + o.rotation() * offset);
+    } else {
+      t.setPosition({number(1), number(2), number(3)});
+      if (c.args.size() == 5) t.setRotation(Quat::euler(0, number(4), 0));
+    }
     return true;
   }
   if (v == "screenshot") {

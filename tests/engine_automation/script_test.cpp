@@ -55,6 +55,10 @@ TEST(ScriptParse, ErrorsNameTheLine) {
       {"wait-count tag:Player 2.5\n", "script line 1: \"2.5\" is not a count"},
       {"wait-count tag:Player 2 soon\n", "script line 1: \"soon\" is not a number of seconds"},
       {"trace tag:Player long\n", "script line 1: \"long\" is not a number of seconds"},
+      {"teleport A 1 2\n", "script line 1: teleport takes PATH X Y Z [YAW] or PATH to OTHER [DX DY DZ]"},
+      {"teleport A to B 1\n", "script line 1: teleport takes PATH X Y Z [YAW] or PATH to OTHER [DX DY DZ]"},
+      {"teleport A 1 two 3\n", "script line 1: \"two\" is not a number"},
+      {"teleport A to B 0 up 0\n", "script line 1: \"up\" is not a number"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseScript(c.text).error, c.error) << c.text;
   ScriptParse ok = parseScript("click text:I accept the terms.\ntype A/B hello there\n");
@@ -168,4 +172,21 @@ TEST_F(Runner, WaitCountWaitsForActiveEntitiesAndFailsAtItsTimeout) {
   ASSERT_EQ(out.size(), 1u);
   EXPECT_TRUE(runner->failed());
   EXPECT_EQ(runner->error(), "script line 3: 2 active at \"tag:Player\", not 3, after 0 s");
+}
+
+TEST_F(Runner, TeleportPlacesAnEntityAtAPointOrBesideAnother) {
+  World& w = engine.world();
+  Entity& player = w.create("Player");
+  Entity& car = w.create("Car");
+  car.transform().setPositionAndRotation({10, 0, 5}, Quat::euler(0, 90, 0));
+  load("teleport Player 1 2 3 45\ndump Player\nteleport Player to Car 0 1 2\ndump Player\nteleport Nobody 0 0 0\n");
+  frames(2);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_NE(out[0].find("pos=(1.000, 2.000, 3.000)"), std::string::npos) << out[0];
+  EXPECT_NE(out[0].find("0.000, 45.000, 0.000) vel="), std::string::npos) << out[0];
+  // The offset is in the car's frame: 2 m ahead of a car facing +x is 2 m along x.
+  EXPECT_NE(out[1].find("pos=(12.000, 1.000, 5.000)"), std::string::npos) << out[1];
+  EXPECT_NE(out[1].find("0.000, 45.000, 0.000) vel="), std::string::npos) << out[1] << " (the heading stays)";
+  EXPECT_TRUE(runner->failed());
+  EXPECT_EQ(runner->error(), "script line 5: nothing to teleport at \"Nobody\"");
 }
