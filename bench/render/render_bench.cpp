@@ -1,6 +1,6 @@
 // CPU time of whole frames through the real renderer: a stress scene of
 // 2,000 lit objects with 50 UI texts, drawn (software GL under Xvfb) and
-// headless (collection only).
+// headless (collection only), and drawn at the Low, High and Ultra quality levels.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -64,7 +64,7 @@ void buildStressScene(World& world) {
   }
 }
 
-void frames(benchmark::State& state, bool headless) {
+void frames(benchmark::State& state, bool headless, int qualityLevel = kDefaultQualityLevel) {
   static testing::VirtualDisplay display;  // one for the whole run
   RendererConfig config;
   config.headless = headless;
@@ -76,6 +76,7 @@ void frames(benchmark::State& state, bool headless) {
     return;
   }
   Engine engine;
+  engine.screen.qualityLevel = qualityLevel;
   RenderSystem rendering(renderer);
   engine.addSystem(&rendering);
   buildStressScene(engine.world());
@@ -90,9 +91,12 @@ void frames(benchmark::State& state, bool headless) {
 
 void BM_StressFrame(benchmark::State& state) { frames(state, false); }
 void BM_StressFrameHeadless(benchmark::State& state) { frames(state, true); }
+// The same frame at a graphics quality level (0 Low ... 4 Ultra).
+void BM_StressFrameAtQuality(benchmark::State& state) { frames(state, false, static_cast<int>(state.range(0))); }
 
 BENCHMARK(BM_StressFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StressFrameHeadless)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_StressFrameAtQuality)->Arg(0)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

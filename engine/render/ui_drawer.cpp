@@ -45,9 +45,8 @@ void drawTouchControl(ImDrawList* dl, const TouchControl& c, const PixelRect& r,
   const float radius = std::min(r.width(), r.height()) * 0.5f;
   const float ring = std::max(2.0f, 3 * s);
   const ImU32 edge = toImColor(Color::rgb(255, 255, 255, 150), fade);
-  const Entity& e = c.entity();
-  const Image* img = e.get<Image>();
-  const bool ownLook = img && img->enabled();
+  // A control with an image of its own shows that image (and nothing while the image is hidden).
+  const bool ownLook = c.entity().get<Image>() != nullptr;
   if (const auto* stick = dynamic_cast<const TouchStick*>(&c)) {
     // The base, and the knob where the thumb holds it (back in the middle when let go).
     dl->AddCircleFilled(centre, radius, toImColor(Color::rgb(255, 255, 255, 40), fade), 48);
