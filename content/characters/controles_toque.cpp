@@ -59,7 +59,8 @@ Entity& construirControlesToque(Entity& root) {
   area.anchoredPosition = {-20, 0};
   olhar.add<engine::TouchPad>();
 
-  lugar(canvas, "Analogico", {0, 0}, {kStick, kStick}, {60, 50}).add<engine::TouchStick>();
+  // Above the match's leave button in the bottom-left corner.
+  lugar(canvas, "Analogico", {0, 0}, {kStick, kStick}, {60, 110}).add<engine::TouchStick>();
 
   // Under the right thumb: fire, jump and get in.
   botao(canvas, "BotaoAtirar", "btnAtirar", porIdioma("ATIRAR", "DISPARAR", "FIRE"), {1, 0}, kBotao + 20, {-50, 50});

@@ -4,6 +4,7 @@
 #include "content/characters/aparencia.h"
 #include "content/characters/assento.h"
 #include "content/characters/controles_toque.h"
+#include "content/characters/minimapa.h"
 #include "content/match/partida.h"
 #include "content/scenes/scenes.h"
 #include "engine/audio/audio_listener.h"
@@ -114,6 +115,7 @@ void construirPersonagem(Entity& root, int indice) {
   walk.cam = camera.ref();
 
   addPlayerHealth(root);
+  addMiniMapa(root);
   addAssento(root);
   construirControlesToque(root);
 }

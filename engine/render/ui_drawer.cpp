@@ -58,7 +58,7 @@ void drawTouchControl(ImDrawList* dl, const TouchControl& c, const PixelRect& r,
   } else if (dynamic_cast<const TouchPad*>(&c)) {
     // A faint frame, and a spot under the dragging finger.
     if (!ownLook)
-      dl->AddRect({r.x0, r.y0}, {r.x1, r.y1}, toImColor(Color::rgb(255, 255, 255, 45), fade), 24 * s, 0, ring);
+      dl->AddRect({r.x0, r.y0}, {r.x1, r.y1}, toImColor(Color::rgb(255, 255, 255, 30), fade), 24 * s, 0, ring);
     if (c.held()) {
       const Vec2 at = c.fingerPosition();
       dl->AddCircleFilled({at.x, static_cast<float>(screenHeight) - at.y}, 36 * s,
