@@ -5,6 +5,7 @@
 #include "content/scenes/menu_widgets.h"
 #include "content/scenes/legacy_lobby.h"
 #include "content/scenes/scenes.h"
+#include "content/templates/acessorios.h"
 #include "content/templates/carro_rede.h"
 #include "engine/core/engine.h"
 
@@ -31,6 +32,7 @@ void registerGameContent(engine::Engine& e) {
   registerCharacterModels(e);
   registerCarTemplates(e);
   registerCarroRede(e);
+  registerCarroPolicia(e);
   registerCharacters(e);
   registerMatchTemplates(e);
 }
