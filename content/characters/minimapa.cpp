@@ -29,11 +29,11 @@ constexpr float kAlturaCamera = 150;  // metres above the character
 constexpr float kAlturaIcone = 60;    // between the camera and the rooftops
 constexpr int kLadoImagem = 256;      // pixels of the map picture
 
-// A flat arrow facing up, pointing along +z.
+// A flat arrow facing up, pointing along +z, about 3 m long before the icon's scale.
 std::shared_ptr<engine::Mesh> seta() {
   static const auto mesh = [] {
     auto m = std::make_shared<engine::Mesh>();
-    m->setVertices({{0, 0, 1}, {0.7f, 0, -0.8f}, {0, 0, -0.35f}, {-0.7f, 0, -0.8f}});
+    m->setVertices({{0, 0, 1.7f}, {1.2f, 0, -1.4f}, {0, 0, -0.6f}, {-1.2f, 0, -1.4f}});
     m->setNormals({{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}});
     m->setColors(std::vector<Color>(4, Color::white()));
     m->setUvs({{0.5f, 1}, {1, 0}, {0.5f, 0.3f}, {0, 0}});

@@ -189,3 +189,36 @@ TEST_F(Conteudo, TheCharactersMinimapDrawsIntoTheHudAndItsButtonOpensIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Conteudo, TheAirfieldsParkedPlaneAndHelicopterTurnTheirBlades) {
+  engine.loadScene("Level02");
+  frames(2);
+  struct Caso {
+    const char* aeronave;
+    const char* helice;
+  };
+  for (const Caso c : {Caso{"AviaoEstacionado", "Helice"}, Caso{"HelicopteroEstacionado", "RotorPrincipal"},
+                       Caso{"HelicopteroEstacionado", "RotorCauda"}}) {
+    SCOPED_TRACE(c.helice);
+    Entity* a = world().find(c.aeronave);
+    ASSERT_NE(a, nullptr);
+    Entity* h = a->child(c.helice);
+    ASSERT_NE(h, nullptr);
+    auto* giro = h->get<game::HeliceGirar>();
+    ASSERT_NE(giro, nullptr);
+    EXPECT_GT(giro->velocidade, 100) << "an engine running, not the 5 degrees a second of a bare rotor";
+    const engine::Quat antes = h->transform().localRotation();
+    const Vec3 eixo = h->transform().forward();
+    frames();
+    EXPECT_GT(engine::angle(antes, h->transform().localRotation()), 1.0f);
+    EXPECT_GT(engine::dot(eixo, h->transform().forward()), 0.9999f) << "about its own axis";
+  }
+  // The main rotor turns flat over the helicopter, the plane's propeller faces forward.
+  EXPECT_GT(world().find("HelicopteroEstacionado")->child("RotorPrincipal")->transform().forward().y, 0.999f);
+  Entity* aviao = world().find("AviaoEstacionado");
+  EXPECT_GT(engine::dot(aviao->child("Helice")->transform().forward(), aviao->transform().forward()), 0.999f);
+}
+
+}  // namespace
