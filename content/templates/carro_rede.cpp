@@ -1,6 +1,7 @@
 #include "content/templates/carro_rede.h"
 
 #include "content/characters/minimapa.h"
+#include "content/templates/acessorios.h"
 #include "content/templates/car_template.h"
 #include "content/ui/builder.h"
 #include "engine/audio/audio_listener.h"
@@ -11,17 +12,15 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
-#include "engine/render/light.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/touch_controls.h"
-#include "engine/ui/ui.h"
 #include "game/state/fluxo_cenas.h"
 #include "game/vehicles/physics/vehicle_camera_control.h"
 #include "game/vehicles/physics/vehicle_control_input.h"
+#include "engine/ui/ui.h"
 #include "game/vehicles/seating/ativar_carro_network.h"
 #include "game/vehicles/seating/faisca_carro.h"
 #include "game/vehicles/seating/luzes_veiculo.h"
-#include "game/vehicles/seating/nome_do_veiculo.h"
 #include "net/binding/network_view.h"
 
 namespace content {
@@ -115,38 +114,13 @@ void buildCarroRede(Entity& root) {
   chase.distance = 7;
   chase.height = 2.5f;
 
-  // The driver's name over the car, for everyone else.
-  Entity& rotulo = w.create("CanvasNomeCarro", &root);
-  rotulo.transform().setLocalPosition({0, 2.2f, 0});
-  auto& rotuloCanvas = rotulo.add<engine::Canvas>();
-  rotuloCanvas.mode = engine::Canvas::Mode::World;
-  rotuloCanvas.worldSize = {240, 40};
-  rotuloCanvas.worldScale = 0.01f;
-  engine::Text& nome = text(rotulo, "NomeCarro", "", {0.5f, 0.5f}, {240, 40}, 26);
-  nome.richText = false;  // a nickname shows as typed, never as markup
-  auto& vira = root.add<game::NomeDoVeiculo>();
-  vira.CanvasNomeCarro = rotulo.ref();
+  // The driver's name over the car (for everyone else), the brake light and the scrape sparks.
+  const AcessoriosCarro acessorios = addAcessoriosCarro(root);
 
   // The boost flames under one holder, switched with the car.
   Entity& nitro = w.create("Nitro", &root);
   for (const char* n : {"ChamaNitroE", "ChamaNitroD"})
     if (Entity* chama = root.child(n)) chama->transform().setParent(&nitro, false);
-
-  // Brake lamps and scrape sparks.
-  Entity& luzTraseira = w.create("LuzTraseira", &root);
-  luzTraseira.transform().setLocalPosition({0, 0.7f, -2.6f});
-  auto& brilho = luzTraseira.add<engine::Light>();
-  brilho.type = engine::LightType::Point;
-  brilho.color = Color::rgb(255, 30, 30);
-  brilho.intensity = 2;
-  brilho.range = 6;
-  luzTraseira.setActive(false);
-  auto& luzes = root.add<game::LuzesVeiculo>();
-  luzes.luzTraziera = luzTraseira.ref();
-  Entity& faisca = w.create("Faisca", &root);
-  buildFaiscasCarro(faisca);
-  auto& sparks = root.add<game::faiscaCarro>();
-  sparks.faisca = faisca.ref();
 
   Entity& ui = canvasDeDirecao(root);
 
@@ -155,9 +129,9 @@ void buildCarroRede(Entity& root) {
   rede._vehicleControlInput = engine::refTo(root.get<game::VehicleControlInput>());
   rede.cameraCarro = camera.ref();
   rede.CanvasCarroUI = ui.ref();
-  rede.nomeCarro = engine::refTo(&nome);
-  rede._luzesVeiculo = engine::refTo(&luzes);
-  rede._faiscaCarro = engine::refTo(&sparks);
+  rede.nomeCarro = engine::refTo(acessorios.nome);
+  rede._luzesVeiculo = engine::refTo(acessorios.luzes);
+  rede._faiscaCarro = engine::refTo(acessorios.faiscas);
   if (Entity* e = root.child("Escapamento")) rede.particulaEscapamento = e->ref();
   rede.particulaBoost = nitro.ref();
   rede.netView = engine::refTo(&view);

@@ -143,6 +143,24 @@ TEST_F(RedeAssento, NobodyTakesACarFromUnderItsDriver) {
   EXPECT_TRUE(rede(carroEm(ana)).noControle);
 }
 
+TEST_F(RedeAssento, ACarWhoseDriverLeavesTheRoomIsOpenAgainForEveryone) {
+  anaSenta();
+  ASSERT_TRUE(rodar(todas(), [&] { return rede(carroEm(bia)).nomeCarro->text == "Ana"; }));
+  ana.net.client().leaveRoom();
+  ASSERT_TRUE(rodar(todas(), [&] { return donoEm(host) == net::kRoomOwner && donoEm(bia) == net::kRoomOwner; }));
+  for (Maquina* m : {&host, &bia}) {
+    EXPECT_TRUE(rede(carroEm(*m)).zonaDeEntrada()->enabled());
+    EXPECT_EQ(rede(carroEm(*m)).nomeCarro->text, "");
+  }
+  // And Bia can take it: the host hands it over.
+  biaEm(bia).transform().setPosition(carroEm(bia).transform().position() + carroEm(bia).transform().rotation() * Vec3{-1.7f, -0.6f, 0});
+  ASSERT_TRUE(rodar(todas(), [&] { return assentotest::assento(biaEm(bia)).colidindo; }));
+  bia.tecla("f");
+  ASSERT_TRUE(rodar(todas(), [&] { return donoEm(bia) == nb; }));
+  bia.tecla("f");
+  EXPECT_TRUE(assentotest::assento(biaEm(bia)).controlandoCarro);
+}
+
 TEST_F(RedeAssento, CallsSentInSomeoneElsesNameChangeNothing) {
   anaSenta();
   // Bia's machine speaks for Ana's character and for Ana's car.

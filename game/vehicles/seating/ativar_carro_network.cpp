@@ -146,8 +146,15 @@ void AtivarCarroNetwork::onOwnershipRequest(net::NetworkView& view, int32_t requ
 }
 
 void AtivarCarroNetwork::onOwnershipTransfered(net::NetworkView& view, int32_t previousOwner) {
+  if (&view != vista()) return;
   if (engine::Text* t = _currentOwnerText.get()) t->text = std::to_string(view.owner());
   if (engine::Text* t = _previousOwnerText.get()) t->text = std::to_string(previousOwner);
+  // The owner left the room, maybe while driving: nobody is left to open the car again, so every machine does.
+  const net::NetworkService* s = net::NetworkService::of(engine());
+  if (s && s->client().inRoom() && previousOwner != net::kRoomOwner && !s->client().player(previousOwner)) {
+    EsconderNomeCarro("");
+    if (engine::BoxCollider* zona = zonaDeEntrada()) zona->setEnabled(true);
+  }
 }
 
 void AtivarCarroNetwork::onTriggerEnter(engine::Component& other) {

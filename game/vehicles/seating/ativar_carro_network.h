@@ -10,6 +10,9 @@
 // machine grants the car and its listed wheels at once unless it is driving
 // the car itself, so nobody takes a car from under its driver.
 //
+// A car whose owner leaves the room goes back to the room, parked and open,
+// with no name over it, even when its owner left while driving it.
+//
 // The explosion: the owner throws out its driver (only a driver sitting in
 // this car), sends "ExplodirVeiculoRPC" to all (acted on only when it comes
 // from the car's current owner) and then destroys the networked car, so the
