@@ -110,10 +110,18 @@ TEST_F(Conteudo, ThePoliceCarsSirenAndLightBarWorkFromItsDrivingCanvas) {
   EXPECT_GT((giro->child("FachoAzul")->transform().position() - antes).length(), 0.5f);
   EXPECT_GT(engine::dot(giro->transform().forward(), carro->transform().up()), 0.999f) << "it turns about the car's vertical";
 
-  // Parked again: the siren falls silent with the car's other sounds.
+  // Parked again: the siren falls silent with the car's other sounds, and one
+  // press starts it again once the car is driven.
   rede->DesativarCarroFuncao();
   frames();
   EXPECT_FALSE(sirene->som->isPlaying());
+  rede->AtivarCarroFuncao();
+  engine.input.setButton("btnSirenePM", true);
+  frames();
+  engine.input.setButton("btnSirenePM", false);
+  frames();
+  EXPECT_TRUE(sirene->som->isPlaying());
+  EXPECT_TRUE(sirene->audioLigado);
 }
 
 TEST_F(Conteudo, TheStandardCarsAccessoriesSitOverItsLampsAndStartSwitchedOff) {

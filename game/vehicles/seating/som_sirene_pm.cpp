@@ -17,8 +17,9 @@ void SomSirenePM::start() {
 void SomSirenePM::update() {
   if (!_ativarCarroNetwork || !_ativarCarroNetwork->noControle) return;
   if (!input().buttonDown("btnSirenePM") || !netView || !netView->isMine()) return;
-  const bool estavaLigado = audioLigado;
-  audioLigado = !audioLigado;
+  // What is heard decides: parking the car may have silenced the siren meanwhile.
+  const bool estavaLigado = som ? som->isPlaying() : audioLigado;
+  audioLigado = !estavaLigado;
   if (!som) return;
   if (estavaLigado)
     som->stop();
