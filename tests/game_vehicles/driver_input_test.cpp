@@ -1,6 +1,8 @@
 // The driver input's restore lock, and the on-screen drivers acting only on the car
 // driven on this machine.
+#include "content/scenes/scenes.h"
 #include "engine/core/input.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_system.h"
@@ -117,6 +119,46 @@ TEST_F(CarScene, OnScreenControlsHoldVirtualButtonsAndRunTheirBindings) {
   EXPECT_FALSE(engine.input.button("btnNitro"));
   EXPECT_FLOAT_EQ(engine.input.axisRaw("Vertical3"), 0);
   EXPECT_EQ(mobile.a1, 0);
+  engine.removeSystem(&ui);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// The test track's dashboard pads under real fingers: the pedal drives the car,
+// two thumbs steer at once, and letting go of one side leaves the other's.
+TEST_F(CarScene, TheTestTracksPadsDriveTheCarUnderTheFingers) {
+  engine::UiSystem ui;
+  engine.addSystem(&ui);
+  engine.scenes.add("PistaTeste", content::buildPistaTeste);
+  engine.loadScene("PistaTeste");
+  frames(25);
+  auto centre = [&](const char* pad) {
+    engine::Entity* e = world().findPath(std::string("Painel/") + pad);
+    EXPECT_NE(e, nullptr) << pad;
+    return e ? engine::screenRect(*e, engine.screen.layoutWidth(), engine.screen.layoutHeight())->center()
+             : engine::Vec2{};
+  };
+  auto* car = world().findObjectOfType<VehicleControl>();
+  ASSERT_NE(car, nullptr);
+  engine.input.setTouch(1, centre("Acelerador"));
+  engine.input.setTouch(2, centre("Esquerda"));
+  engine.input.setTouch(3, centre("Direita"));
+  frames(50);
+  EXPECT_FLOAT_EQ(engine.input.axisRaw("Vertical3"), 1);
+  EXPECT_FLOAT_EQ(engine.input.axisRaw("Horizontal3"), 0) << "left and right together cancel out";
+  EXPECT_GT(car->m_currentSpeed, 5) << "the pedal drives the car";
+  engine.input.endTouch(3);
+  frames(1);
+  EXPECT_FLOAT_EQ(engine.input.axisRaw("Horizontal3"), -1) << "the left thumb still steers";
+  engine.input.endTouch(1);
+  engine.input.endTouch(2);
+  frames(1);
+  EXPECT_FLOAT_EQ(engine.input.axisRaw("Vertical3"), 0);
+  EXPECT_FLOAT_EQ(engine.input.axisRaw("Horizontal3"), 0);
   engine.removeSystem(&ui);
 }
 
