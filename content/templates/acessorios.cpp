@@ -198,9 +198,19 @@ game::SomSirenePM& addSirenePolicia(Entity& carro) {
 
 void pintarPolicia(Entity& carro) {
   auto preto = std::make_shared<engine::Material>(Color::rgb(20, 20, 24), "policiaPreto");
-  auto branco = std::make_shared<engine::Material>(Color::rgb(245, 245, 245), "policiaBranco");
+  // The body's paint is in its vertex colours: police cars share one white copy of the body.
   if (Entity* corpo = carro.child("Carroceria"))
-    if (auto* r = corpo->get<engine::MeshRenderer>()) r->setSharedMaterial(branco);
+    if (auto* r = corpo->get<engine::MeshRenderer>(); r && r->mesh()) {
+      static const std::shared_ptr<engine::Mesh> branca = [&] {
+        auto m = std::make_shared<engine::Mesh>(*r->mesh());
+        std::vector<Color> cores = m->colors();
+        for (Color& c : cores)
+          if (c.r > 0.5f && c.g < 0.3f && c.b < 0.3f) c = Color::rgb(245, 245, 245);  // the red paint
+        m->setColors(std::move(cores));
+        return m;
+      }();
+      r->setSharedMesh(branca);
+    }
   Entity& pintura = carro.world().create("PinturaPolicia", &carro);
   auto porta = shared(engine::meshes::box({0.02f, 0.34f, 2.0f}));
   for (const float lado : {-1.0f, 1.0f}) {

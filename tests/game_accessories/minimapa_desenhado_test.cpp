@@ -1,5 +1,6 @@
-// The city drawn through OpenGL on a virtual display: the minimap camera's
-// picture shows the city from above and the HUD's corner map shows it.
+// Drawn through OpenGL on a virtual display: the minimap camera's picture
+// shows the city from above and the HUD's corner map shows it; the police
+// car's light bar shows red and blue while it is on.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -16,7 +17,10 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_system.h"
 #include "game/match/game_controller_gameplay.h"
+#include "content/templates/acessorios.h"
+#include "engine/render/light.h"
 #include "game/state/variaveis_globais.h"
+#include "game/vehicles/seating/som_sirene_pm.h"
 #include "tests/engine_render/gl_fixture.h"
 
 namespace {
@@ -80,6 +84,48 @@ TEST_F(MinimapaDesenhado, TheHudsCornerMapShowsTheCityFromAbove) {
   EXPECT_GT(r->y, tela.height * 0.5f) << "in the top half";
 
   for (engine::System* s : std::initializer_list<engine::System*>{&rendering, &audio, &ui, &physics}) engine.removeSystem(s);
+  engine::setLogEcho(true);
+}
+
+// Pixels of the picture that are clearly red, and clearly blue.
+std::pair<int, int> vermelhoEAzul(const engine::RgbaImage& img) {
+  int r = 0, b = 0;
+  for (size_t i = 0; i + 3 < img.pixels.size(); i += 4) {
+    const int pr = img.pixels[i], pg = img.pixels[i + 1], pb = img.pixels[i + 2];
+    if (pr > 180 && pg < 90 && pb < 90) ++r;
+    if (pb > 180 && pr < 110 && pg < 150) ++b;
+  }
+  return {r, b};
+}
+
+TEST_F(MinimapaDesenhado, ThePoliceCarsLightBarShowsRedAndBlueOnlyWhileOn) {
+  engine::setLogEcho(false);
+  engine::Engine engine;
+  engine::UiSystem ui;
+  engine::AudioSystem audio(engine::AudioOutput::Silent);
+  engine::RenderSystem rendering(renderer());
+  for (engine::System* s : std::initializer_list<engine::System*>{&ui, &audio, &rendering}) engine.addSystem(s);
+  content::registerGameContent(engine);
+  Entity& sol = engine.world().create("Sol");
+  sol.transform().setEulerAngles({50, 30, 0});
+  sol.add<engine::Light>();
+  Entity* carro = engine.instantiate(content::kCarroPolicia, {0, 0, 0}, engine::Quat::euler(0, 90, 0));
+  ASSERT_NE(carro, nullptr);
+  carro->child("CameraCarro")->setActive(false);  // only the driver's machine has it on
+  Entity& olho = engine.world().create("Olho");
+  olho.transform().setPosition({-4, 4, -6});
+  olho.transform().lookAt({0, 1, 0});
+  olho.add<engine::Camera>().clear = engine::ClearMode::Color;
+  for (int i = 0; i < 3; ++i) engine.frame(1.0f / 60);
+  const auto [r0, b0] = vermelhoEAzul(renderer()->readScreen());
+
+  carro->get<game::SomSirenePM>()->BotaoLigarGiroflex();
+  for (int i = 0; i < 3; ++i) engine.frame(1.0f / 60);
+  const auto [r1, b1] = vermelhoEAzul(renderer()->readScreen());
+  EXPECT_GT(r1, r0 + 4) << "red lamps lit";
+  EXPECT_GT(b1, b0 + 4) << "blue lamps lit";
+
+  for (engine::System* s : std::initializer_list<engine::System*>{&rendering, &audio, &ui}) engine.removeSystem(s);
   engine::setLogEcho(true);
 }
 
