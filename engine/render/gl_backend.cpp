@@ -192,7 +192,7 @@ GlBackend::~GlBackend() {
   for (auto& [id, t] : textures_) glDeleteTextures(1, &t.name);
   for (auto& [id, t] : targets_) destroyTarget(t);
   destroyTarget(screen_);
-  destroyMsaa();
+  destroyMsaa(msaa_);
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &spriteVao_);
   glDeleteBuffers(1, &spriteVbo_);
@@ -226,6 +226,7 @@ void GlBackend::releaseQueued() {
 }
 
 void GlBackend::destroyTarget(GpuTarget& t) {
+  destroyMsaa(t.msaa);
   if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
   if (t.color) glDeleteTextures(1, &t.color);
   if (t.depth) glDeleteRenderbuffers(1, &t.depth);
@@ -358,38 +359,43 @@ int GlBackend::setSamples(int samples) {
   return samples_;
 }
 
-void GlBackend::destroyMsaa() {
-  if (msaa_.fbo) glDeleteFramebuffers(1, &msaa_.fbo);
-  if (msaa_.color) glDeleteRenderbuffers(1, &msaa_.color);
-  if (msaa_.depth) glDeleteRenderbuffers(1, &msaa_.depth);
-  msaa_ = {};
+void GlBackend::destroyMsaa(MsaaTarget& m) {
+  if (m.fbo) glDeleteFramebuffers(1, &m.fbo);
+  if (m.color) glDeleteRenderbuffers(1, &m.color);
+  if (m.depth) glDeleteRenderbuffers(1, &m.depth);
+  m = {};
 }
 
-void GlBackend::ensureMsaa(int width, int height) {
+void GlBackend::ensureMsaa(MsaaTarget& m, int width, int height) {
   if (samples_ == 0) {
-    destroyMsaa();
+    destroyMsaa(m);
     return;
   }
-  if (msaa_.fbo && msaa_.width == width && msaa_.height == height && msaa_.samples == samples_) return;
-  destroyMsaa();
-  msaa_.width = width;
-  msaa_.height = height;
-  msaa_.samples = samples_;
-  glGenRenderbuffers(1, &msaa_.color);
-  glBindRenderbuffer(GL_RENDERBUFFER, msaa_.color);
+  if (m.fbo && m.width == width && m.height == height && m.samples == samples_) return;
+  destroyMsaa(m);
+  m.width = width;
+  m.height = height;
+  m.samples = samples_;
+  glGenRenderbuffers(1, &m.color);
+  glBindRenderbuffer(GL_RENDERBUFFER, m.color);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
-  glGenRenderbuffers(1, &msaa_.depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, msaa_.depth);
+  glGenRenderbuffers(1, &m.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, m.depth);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
-  glGenFramebuffers(1, &msaa_.fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, msaa_.fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_.color);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaa_.depth);
+  glGenFramebuffers(1, &m.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m.color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m.depth);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     log("render: multisampling is not available; drawing without it");
-    destroyMsaa();
+    destroyMsaa(m);
     samples_ = 0;
+    return;
   }
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlBackend::resolve() {
@@ -404,7 +410,7 @@ void GlBackend::resolve() {
 void GlBackend::beginFrame(PixelSize screen) {
   releaseQueued();
   ensureTarget(screen_, screen.width, screen.height, 0);
-  ensureMsaa(screen.width, screen.height);
+  ensureMsaa(msaa_, screen.width, screen.height);
   glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
   glViewport(0, 0, screen.width, screen.height);
   glDisable(GL_SCISSOR_TEST);
@@ -443,8 +449,13 @@ void GlBackend::drawCamera(const RenderScene& scene, const CameraView& cam, Pixe
   if (!ok_) return;
   GLuint fbo = drawFbo();
   PixelSize full = screen;
+  GpuTarget* into = nullptr;
   if (cam.target) {
-    fbo = target(*cam.target).fbo;
+    // A camera's own target is multisampled like the screen (dynamic resolution
+    // draws the 3D view into one), and resolved into its texture after drawing.
+    into = &target(*cam.target);
+    ensureMsaa(into->msaa, into->width, into->height);
+    fbo = into->msaa.fbo ? into->msaa.fbo : into->fbo;
     full = {cam.target->width(), cam.target->height()};
   }
   const int x = static_cast<int>(cam.viewport.x * full.width + 0.5f);
@@ -505,6 +516,13 @@ void GlBackend::drawCamera(const RenderScene& scene, const CameraView& cam, Pixe
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
+  if (into && into->msaa.fbo) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, into->msaa.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into->fbo);
+    glBlitFramebuffer(x, y, x + px.width, y + px.height, x, y, x + px.width, y + px.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
+  }
   ++stats.cameras;
 }
 

@@ -52,10 +52,15 @@ class GlBackend {
     uint64_t version = 0;
     std::weak_ptr<const Texture> source;
   };
+  struct MsaaTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0, samples = 0;
+  };
   struct GpuTarget {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
     uint64_t revision = 0;
+    MsaaTarget msaa;  // cameras draw here while multisampling, then resolve into the texture
   };
   struct MeshProgram {
     GLuint id = 0;
@@ -72,14 +77,10 @@ class GlBackend {
   };
   struct Frame;  // per-camera state of drawCamera
 
-  struct MsaaTarget {
-    GLuint fbo = 0, color = 0, depth = 0;
-    int width = 0, height = 0, samples = 0;
-  };
   // Where screen cameras and the UI draw: the multisampled frame, or the frame itself.
   GLuint drawFbo() const { return msaa_.fbo ? msaa_.fbo : screen_.fbo; }
-  void ensureMsaa(int width, int height);
-  void destroyMsaa();
+  void ensureMsaa(MsaaTarget& m, int width, int height);
+  void destroyMsaa(MsaaTarget& m);
   // Resolves the multisampled frame into the frame (a no-op without multisampling).
   void resolve();
   void releaseQueued();

@@ -11,7 +11,8 @@
 //   particle emission    35 %    60 %       100 %    100 %         100 %
 //   small-object cull    1 %     0.5 %      none     none          none
 //
-// Lights are per pixel (the brightest directional ones, the point lights nearest
+// Anti-aliasing multisamples the screen and the cameras' own targets (the
+// dynamic-resolution view). Lights are per pixel (the brightest directional ones, the point lights nearest
 // the eye). The small-object cull leaves out a renderer whose bounding sphere
 // is smaller on screen than that fraction of the view's height (on Low, under
 // 4 pixels of a 432-pixel view: a 1 m cube beyond about 150 m through a 60°

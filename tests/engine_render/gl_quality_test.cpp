@@ -108,5 +108,26 @@ TEST_F(GlQuality, SmallFarPropsAreLeftOutOnLowAndDrawnFromHigh) {
   EXPECT_LT(drawsLow, rendering->renderer().stats().drawCalls) << "one draw fewer on Low";
 }
 
+TEST_F(GlQuality, UltraSmoothsEdgesInACamerasOwnTargetToo) {
+  // The lamps' street seen into a target, as dynamic resolution draws the 3D view.
+  auto rt = std::make_shared<RenderTarget>(320, 180);
+  camera->target = rt;
+  auto blended = [&](int level) {
+    frameAt(level);
+    const RgbaImage img = renderer()->readTarget(*rt);
+    int n = 0;  // pixels of the sign's edge against the black night: neither lit nor dark
+    for (size_t i = 0; i < img.pixels.size(); i += 4)
+      if (img.pixels[i] > 40 && img.pixels[i] < 200 && img.pixels[i + 1] < 40) ++n;
+    return n;
+  };
+  // The sign, close and large, tilted so that its edges cross pixels.
+  Entity* prop = engine.world().find("Placa");
+  ASSERT_NE(prop, nullptr);
+  prop->transform().setPositionAndRotation({0, 4, 4}, Quat::euler(0, 0, 30));
+  EXPECT_EQ(blended(0), 0) << "hard edges on Low";
+  EXPECT_GT(blended(4), 20) << "edge pixels blended on Ultra";
+  EXPECT_GE(renderer()->antiAliasing(), 4) << "8 samples, or the most the driver offers";
+}
+
 }  // namespace
 }  // namespace engine
