@@ -7,7 +7,7 @@
 #include "content/characters/personagens.h"
 #include "content/city/cidade.h"
 #include "content/match/partida.h"
-#include "content/templates/car_template.h"
+#include "content/game_content.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -33,9 +33,7 @@ struct HudPartida : ::testing::Test {
   engine::LogCapture logs;
   void SetUp() override {
     game::VariaveisGlobais::RestaurarPadroes();
-    content::registerCharacters(engine);
-    content::registerCarTemplates(engine);
-    content::registerMatchTemplates(engine);
+    content::registerGameContent(engine);  // the characters, cars and match templates the city uses
     engine.scenes.add("Cidade", [](engine::World& w) {
       grupo(w, content::cidade::kSpawnPlayer, 3, 0);
       grupo(w, content::cidade::kSpawnImovel, 3, -100);
@@ -62,8 +60,7 @@ TEST_F(HudPartida, TheControllerUsesTheCitysPlacesAndTheDisconnectButton) {
   ASSERT_TRUE(g->localPlayer);
   EXPECT_EQ(g->localPlayer->transform().position().z, 0.0f);
   int carros = 0;
-  for (Entity* e : engine.world().roots())
-    if (e->name.find(content::kCarroPadrao) == 0) ++carros;
+  for (Entity* e : engine.world().roots()) carros += e->tag == "Carro";
   EXPECT_GE(carros, 2 + 1) << "both special cars and at least one parked car";
   EXPECT_LE(carros, 2 + 4);
   EXPECT_FALSE(logs.contains("avioes")) << "no plane templates yet, so no plane loop";
