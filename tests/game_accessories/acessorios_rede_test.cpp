@@ -4,10 +4,8 @@
 // brake light changes only where the car's view is mine.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -20,6 +18,7 @@
 #include "game/vehicles/seating/som_sirene_pm.h"
 #include "net/binding/network_service.h"
 #include "net/binding/network_view.h"
+#include "tests/support/frames_until.h"
 
 namespace {
 
@@ -75,16 +74,6 @@ struct Maquina {
   const std::vector<bool>& historico() { return carro()->get<Historico>()->estados; }
 };
 
-bool frames(std::initializer_list<Maquina*> ms, const std::function<bool()>& done, double seconds = 5) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < until) {
-    for (Maquina* m : ms) m->engine.frame(0.02f);
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return false;
-}
-
 class AcessoriosRede : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -93,20 +82,24 @@ class AcessoriosRede : public ::testing::Test {
     ASSERT_TRUE(a.net.startEmbeddedServer(0, &erro)) << erro;
     b.net.settings.port = a.net.settings.port;
     for (Maquina* m : {&a, &b}) ASSERT_TRUE(m->net.connectUsingSettings());
-    ASSERT_TRUE(frames({&a, &b}, [&] { return a.net.client().isConnected() && b.net.client().isConnected(); }));
+    ASSERT_TRUE(ambos([&] { return a.net.client().isConnected() && b.net.client().isConnected(); }));
     ASSERT_TRUE(a.net.client().createRoom("viaturas"));
-    ASSERT_TRUE(frames({&a, &b}, [&] { return a.net.client().inRoom(); }));
+    ASSERT_TRUE(ambos([&] { return a.net.client().inRoom(); }));
     ASSERT_TRUE(a.net.loadLevel("Cena"));
-    ASSERT_TRUE(frames({&a, &b}, [&] { return a.sirene() != nullptr; }));
+    ASSERT_TRUE(ambos([&] { return a.sirene() != nullptr; }));
     ASSERT_TRUE(b.net.client().joinRoom("viaturas"));
-    ASSERT_TRUE(frames({&a, &b}, [&] { return b.net.client().inRoom() && b.sirene() && b.sirene()->started(); }));
+    ASSERT_TRUE(ambos([&] { return b.net.client().inRoom() && b.sirene() && b.sirene()->started(); }));
     na = a.net.client().localNumber();
     nb = b.net.client().localNumber();
   }
   void TearDown() override { engine::setLogEcho(true); }
+  // Steps both machines until `done` holds; false on timeout.
+  bool ambos(const std::function<bool()>& done, double seconds = 5) {
+    return testing_support::framesUntil({&a.engine, &b.engine}, done, seconds);
+  }
   // Lets both machines run a little longer (for what must not arrive).
   void assentar() {
-    frames({&a, &b}, [] { return false; }, 0.3);
+    ambos([] { return false; }, 0.3);
   }
   engine::LogCapture logs;
   Maquina a{"Ana"}, b{"Bia"};
@@ -121,7 +114,7 @@ TEST_F(AcessoriosRede, TwoPressesOfTheOwnerSwitchTheBarOnAndOffEverywhereInTheSa
   EXPECT_TRUE(a.barra().activeSelf()) << "the sender's own machine at once";
   a.sirene()->BotaoLigarGiroflex();
   EXPECT_FALSE(a.barra().activeSelf());
-  ASSERT_TRUE(frames({&a, &b}, [&] { return b.historico().size() == 2; }));
+  ASSERT_TRUE(ambos([&] { return b.historico().size() == 2; }));
   assentar();
   const std::vector<bool> ligaDesliga{true, false};
   EXPECT_EQ(b.historico(), ligaDesliga);
@@ -136,10 +129,10 @@ TEST_F(AcessoriosRede, TwoPressesOfTheOwnerSwitchTheBarOnAndOffEverywhereInTheSa
 
   // The car changes hands: now Bia's presses count, and Ana's do not.
   ASSERT_TRUE(b.vista()->requestOwnership());
-  ASSERT_TRUE(frames({&a, &b}, [&] { return b.vista()->isMine() && a.vista()->owner() == nb; }));
+  ASSERT_TRUE(ambos([&] { return b.vista()->isMine() && a.vista()->owner() == nb; }));
   a.sirene()->BotaoLigarGiroflex();
   b.sirene()->BotaoLigarGiroflex();
-  ASSERT_TRUE(frames({&a, &b}, [&] { return a.sirene()->ligado; }));
+  ASSERT_TRUE(ambos([&] { return a.sirene()->ligado; }));
   assentar();
   const std::vector<bool> deNovo{true, false, true};
   EXPECT_EQ(a.historico(), deNovo);
@@ -148,7 +141,7 @@ TEST_F(AcessoriosRede, TwoPressesOfTheOwnerSwitchTheBarOnAndOffEverywhereInTheSa
 
 TEST_F(AcessoriosRede, ALightBarCallFromSomeoneButTheOwnerIsRefusedOnEveryMachine) {
   b.vista()->rpc("LigarGiroflexRPC", net::RpcTarget::All);
-  ASSERT_TRUE(frames({&a, &b}, [&] { return logs.contains("LigarGiroflexRPC recusado: o jogador " + std::to_string(nb)); }));
+  ASSERT_TRUE(ambos([&] { return logs.contains("LigarGiroflexRPC recusado: o jogador " + std::to_string(nb)); }));
   assentar();
   for (Maquina* m : {&a, &b}) {
     EXPECT_FALSE(m->sirene()->ligado);
@@ -156,7 +149,7 @@ TEST_F(AcessoriosRede, ALightBarCallFromSomeoneButTheOwnerIsRefusedOnEveryMachin
   }
   // The owner's call still goes through afterwards.
   a.vista()->rpc("LigarGiroflexRPC", net::RpcTarget::Others);
-  ASSERT_TRUE(frames({&a, &b}, [&] { return b.sirene()->ligado; }));
+  ASSERT_TRUE(ambos([&] { return b.sirene()->ligado; }));
   EXPECT_TRUE(b.barra().activeSelf());
 }
 
@@ -167,7 +160,7 @@ TEST_F(AcessoriosRede, TheBrakeLightChangesOnlyWhereTheCarIsMine) {
   EXPECT_FALSE(b.luz().activeSelf()) << "a copy of someone else's car keeps its light";
 
   a.engine.input.setAxis("Vertical3", -1);
-  ASSERT_TRUE(frames({&a, &b}, [&] { return a.luz().activeSelf(); }));
+  ASSERT_TRUE(ambos([&] { return a.luz().activeSelf(); }));
   b.engine.input.setAxis("Vertical3", 0);
   assentar();
   EXPECT_FALSE(b.luz().activeSelf());
