@@ -2,8 +2,9 @@
 // another machine (Bia's) showing Ana seated: her character hidden there. Two
 // game engines in one process, each with the room service, meet in a room of
 // a room server on loopback; the rounds alternate entering and leaving. Each
-// machine runs its frames at --hz (60 by default; 0 runs them as fast as they
-// go), so the figure includes waiting for the next frame as a player's would.
+// machine runs its frames on the clock at --hz (60 by default), so the figure
+// includes waiting for the next frame as a player's would. (Unpaced frames
+// would also send observed state far above the server's message rate.)
 //
 //   seating_latency [--rounds N] [--hz HZ]
 #include <algorithm>
@@ -34,16 +35,15 @@ Options parse(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string k = argv[i];
     if (k == "--rounds") o.rounds = std::max(1, std::atoi(argv[i + 1]));
-    else if (k == "--hz") o.hz = std::max(0.0, std::atof(argv[i + 1]));
+    else if (k == "--hz") o.hz = std::max(1.0, std::atof(argv[i + 1]));
   }
   return o;
 }
 
 // One frame of each machine, paced at `hz`.
 void tick(Maquina& a, Maquina& b, double hz, clock_type::time_point& next) {
-  a.frame();
-  b.frame();
-  if (hz <= 0) return;
+  a.engine.frame(static_cast<float>(1.0 / hz));
+  b.engine.frame(static_cast<float>(1.0 / hz));
   next += std::chrono::duration_cast<clock_type::duration>(std::chrono::duration<double>(1.0 / hz));
   std::this_thread::sleep_until(next);
 }
@@ -78,22 +78,22 @@ int main(int argc, char** argv) {
   ana.net.settings.port = bia.net.settings.port;
   bia.net.connectUsingSettings();
   ana.net.connectUsingSettings();
-  if (!until(ana, bia, 0, [&] { return ana.net.client().isConnected() && bia.net.client().isConnected(); }) ||
-      !bia.net.client().createRoom("latencia") || !until(ana, bia, 0, [&] { return bia.net.client().inRoom(); }) ||
+  if (!until(ana, bia, o.hz, [&] { return ana.net.client().isConnected() && bia.net.client().isConnected(); }) ||
+      !bia.net.client().createRoom("latencia") || !until(ana, bia, o.hz, [&] { return bia.net.client().inRoom(); }) ||
       !bia.net.loadLevel("Cena")) {
     std::fprintf(stderr, "could not open the room\n");
     return 1;
   }
-  until(ana, bia, 0, [] { return false; }, 0.2);
+  until(ana, bia, o.hz, [] { return false; }, 0.2);
   const int32_t carro = assentotest::vista(bia.carro({0, 0.6f, 0}));
-  if (!ana.net.client().joinRoom("latencia") || !until(ana, bia, 0, [&] { return ana.porVista(carro) != nullptr; })) {
+  if (!ana.net.client().joinRoom("latencia") || !until(ana, bia, o.hz, [&] { return ana.porVista(carro) != nullptr; })) {
     std::fprintf(stderr, "Ana did not join\n");
     return 1;
   }
-  until(ana, bia, 0, [] { return false; }, 0.3);
+  until(ana, bia, o.hz, [] { return false; }, 0.3);
   const int32_t anaId = assentotest::vista(ana.personagem({1.7f, 0, 0}));
   game::EntrarCarro2* s = nullptr;
-  if (!until(ana, bia, 0, [&] {
+  if (!until(ana, bia, o.hz, [&] {
         s = ana.porVista(anaId) ? &assentotest::assento(*ana.porVista(anaId)) : nullptr;
         return bia.porVista(anaId) && s && s->colidindo;
       })) {
@@ -101,8 +101,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The first press asks for the car; from then on it is Ana's.
-  ana.tecla("f");
-  if (!until(ana, bia, 0, [&] { return ana.porVista(carro)->get<net::NetworkView>()->isMine(); })) {
+  ana.engine.input.setKey("f", true);
+  auto next = clock_type::now();
+  tick(ana, bia, o.hz, next);
+  ana.engine.input.setKey("f", false);
+  if (!until(ana, bia, o.hz, [&] { return ana.porVista(carro)->get<net::NetworkView>()->isMine(); })) {
     std::fprintf(stderr, "the car was not handed over\n");
     return 1;
   }
@@ -114,7 +117,7 @@ int main(int argc, char** argv) {
     if (entrando && !until(ana, bia, o.hz, [&] { return s->colidindo; })) break;
     const auto t0 = clock_type::now();
     ana.engine.input.setKey(entrando ? "f" : "g", true);
-    auto next = clock_type::now();
+    next = clock_type::now();
     tick(ana, bia, o.hz, next);
     ana.engine.input.setKey(entrando ? "f" : "g", false);
     const bool visto = escondido(anaNaBia) == entrando ||

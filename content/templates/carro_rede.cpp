@@ -3,7 +3,7 @@
 #include "content/characters/minimapa.h"
 #include "content/templates/acessorios.h"
 #include "content/templates/car_template.h"
-#include "content/ui/builder.h"
+#include "content/templates/painel_carro.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip_synth.h"
@@ -32,28 +32,12 @@ using engine::Vec3;
 
 namespace {
 
-// A held pad of the driving canvas: holds a virtual button or sets a virtual axis.
-engine::TouchButton& pad(Entity& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 offset) {
-  Entity& e = panel(parent, name, anchor, {120, 120}, offset, Color::rgb(255, 255, 255, 70));
-  text(e, "Texto", label, {0.5f, 0.5f}, {120, 120}, 30);
-  return e.add<engine::TouchButton>();
-}
-
+// The driving canvas: the dashboard and the pads, and the pad that leaves the car.
 Entity& canvasDeDirecao(Entity& root) {
   Entity& c = root.world().create("CanvasCarroUI", &root);
   c.add<engine::Canvas>().sortingOrder = 1;
-  auto& left = pad(c, "Esquerda", "<", {0, 0}, {90, 90});
-  left.virtualAxis = "Horizontal3";
-  left.axisValue = -1;
-  pad(c, "Direita", ">", {0, 0}, {230, 90}).virtualAxis = "Horizontal3";
-  pad(c, "Acelerador", "^", {1, 0}, {-420, 150}).virtualAxis = "Vertical3";
-  auto& brake = pad(c, "Freio", "v", {1, 0}, {-420, 20});
-  brake.virtualAxis = "Vertical3";
-  brake.axisValue = -1;
-  pad(c, "FreioMao", "P", {1, 0}, {-560, 20}).virtualButton = "Jump";
-  pad(c, "BotaoNitro", "N", {1, 0}, {-560, 150}).virtualButton = "btnNitro";
-  pad(c, "Restaurar", "R", {0, 1}, {90, -90}).virtualButton = "btnRestaurar";
-  pad(c, "SairCarro", "Sair", {1, 1}, {-90, -90}).virtualButton = "btnSairCarro";
+  buildPainelCarro(c, *root.get<game::VehicleControlInput>());
+  padDeToque(c, "SairCarro", "Sair", 1, 1, -90, -90).virtualButton = "btnSairCarro";
   return c;
 }
 

@@ -121,7 +121,9 @@ TEST_F(Assento, TheCharacterLandsWithTheCarsYawOnly) {
     EXPECT_LT(diferencaAngular(e.x, 0), 0.01f) << c.euler.x << " " << c.euler.y << " " << c.euler.z;
     EXPECT_LT(diferencaAngular(e.z, 0), 0.01f) << c.euler.x << " " << c.euler.y << " " << c.euler.z;
     EXPECT_LT(diferencaAngular(e.y, yawDoCarro), 0.01f) << c.euler.x << " " << c.euler.y << " " << c.euler.z;
-    if (c.euler.x == 0 && c.euler.z == 0) EXPECT_LT(diferencaAngular(e.y, c.yaw), 0.01f);
+    if (c.euler.x == 0 && c.euler.z == 0) {
+      EXPECT_LT(diferencaAngular(e.y, c.yaw), 0.01f);
+    }
     EXPECT_LT((jogador.transform().position() - (car.transform().position() + Vec3{0, 1.5f, 0})).length(), 1e-3f);
   }
 }
@@ -214,6 +216,20 @@ TEST(AssentoNoMar, TheSeaBlowsTheCarUpOnceAndThrowsOutOnlyADriverSittingInIt) {
     m.frames(2);
     EXPECT_EQ(m.contar(content::kExplosaoCarro), 1);
   }
+}
+
+TEST_F(Assento, ADriverWhoseCarGoesAwayIsBackOnFoot) {
+  m.tecla("f");
+  ASSERT_TRUE(s.controlandoCarro);
+  const Vec3 onde = jogador.transform().position();
+  m.world().destroy(car);
+  m.frames(2);
+  EXPECT_FALSE(s.controlandoCarro);
+  EXPECT_FALSE(escondido(jogador));
+  EXPECT_TRUE(s._playerHealth->cameraDoPlayer->activeSelf());
+  EXPECT_TRUE(s.playerUI->child("CanvasAPe")->get<engine::Canvas>()->enabled());
+  EXPECT_LT((jogador.transform().position() - onde).length(), 0.5f);
+  EXPECT_EQ(m.contar("CameraCarro"), 0) << "the car's camera, out in the world while driven, went with it";
 }
 
 TEST_F(Assento, TheSixthPointOfWearBlowsTheCarUp) {

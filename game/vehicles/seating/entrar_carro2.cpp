@@ -70,8 +70,9 @@ void EntrarCarro2::onCreate() {
 }
 
 // The shop signs stay inert until the local character exists. The shops'
-// components are switched on with their signs once the shops are in the game;
-// for now a sign is its box collider.
+// components (SistemaCompraVeiculos, SistemaCompraImoveis) are not in the game
+// yet: when they come, they are switched on here with their signs. For now a
+// sign is its box collider.
 void EntrarCarro2::ligarPlacas(const std::string& tag, std::vector<engine::Ref<engine::Entity>>& placas) {
   placas.clear();
   for (engine::Entity* placa : world().findAllWithTag(tag)) {
@@ -109,6 +110,8 @@ void EntrarCarro2::update() {
     }
   }
   if (controlandoCarro && (in.keyDown("g") || in.buttonDown("btnSairCarro"))) SairDoVeiculo();
+  // The car went away under its driver (its owner left the room with it): back on foot where the character stood.
+  if (controlandoCarro && !carro) SairDoVeiculo();
 }
 
 void EntrarCarro2::ControlarVeiculo(engine::Entity& obj) {
