@@ -7,6 +7,7 @@
 
 #include "content/templates/car_template.h"
 #include "content/templates/carro_rede.h"
+#include "content/templates/painel_carro.h"
 #include "content/ui/builder.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip.h"
@@ -73,13 +74,6 @@ engine::ClipRef somSirene() {
     return engine::makeClipFromFloat("SirenePolicia", engine::kSynthRate, 1, amostras);
   }();
   return clip;
-}
-
-// A held pad of the driving canvas, in the look of the car's other pads.
-engine::TouchButton& pad(Entity& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 offset) {
-  Entity& e = panel(parent, name, anchor, {120, 120}, offset, Color::rgb(255, 255, 255, 70));
-  text(e, "Texto", label, {0.5f, 0.5f}, {120, 120}, 26);
-  return e.add<engine::TouchButton>();
 }
 
 }  // namespace
@@ -190,8 +184,8 @@ game::SomSirenePM& addSirenePolicia(Entity& carro) {
   if (auto* rede = carro.get<game::AtivarCarroNetwork>()) rede->audios.push_back(engine::refTo(&som));
 
   if (Entity* ui = carro.child("CanvasCarroUI")) {
-    pad(*ui, "BotaoGiroflex", "Luz", {1, 1}, {-230, -90}).onPress.bind(sirene, "BotaoLigarGiroflex");
-    pad(*ui, "BotaoSirene", "Sirene", {1, 1}, {-370, -90}).virtualButton = "btnSirenePM";
+    padDeToque(*ui, "BotaoGiroflex", "Luz", 1, 1, -230, -90).onPress.bind(sirene, "BotaoLigarGiroflex");
+    padDeToque(*ui, "BotaoSirene", "Sirene", 1, 1, -370, -90).virtualButton = "btnSirenePM";
   }
   return sirene;
 }

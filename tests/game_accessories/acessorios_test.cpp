@@ -170,6 +170,12 @@ TEST_F(Faiscas, TheHolderLivesInWorldSpaceAndTheSoundIsGivenItsClip) {
   frames(10);  // the car falls; the holder does not follow it
   EXPECT_LT(carro->transform().position().y, 19.9f);
   EXPECT_NEAR(f.faisca->transform().position().y, antes.y, 1e-4);
+
+  // The vehicle goes (it blew up): the holder goes with it.
+  const engine::Ref<Entity> holder = f.faisca;
+  world().destroy(*carro);
+  frames();
+  EXPECT_FALSE(holder);
 }
 
 TEST_F(Faiscas, ACollisionPlaysAtEachContactInTurnAndLeavesTheEffectAtTheLast) {

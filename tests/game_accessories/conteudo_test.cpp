@@ -157,12 +157,14 @@ TEST_F(Conteudo, TheStandardCarsAccessoriesSitOverItsLampsAndStartSwitchedOff) {
 }
 
 TEST_F(Conteudo, TheCharactersMinimapDrawsIntoTheHudAndItsButtonOpensIt) {
-  Entity& p = world().create("Personagem");
-  content::construirPersonagem(p, 0);
-
-  Entity* cam = p.child("CameraMiniMapa");
+  Entity* personagem = engine.instantiate(content::nomeTemplatePersonagem(0), {5, 0.2f, 5}, engine::Quat::identity());
+  ASSERT_NE(personagem, nullptr);
+  Entity& p = *personagem;
+  auto* vida = p.get<game::PlayerHealth>();
+  ASSERT_NE(vida, nullptr);
+  Entity* cam = vida->cameraMiniMapa.get();
   ASSERT_NE(cam, nullptr);
-  EXPECT_EQ(p.get<game::PlayerHealth>()->cameraMiniMapa.get(), cam);
+  EXPECT_EQ(cam->name, "CameraMiniMapa");
   auto* lente = cam->get<engine::Camera>();
   ASSERT_NE(lente, nullptr);
   EXPECT_TRUE(lente->orthographic);
@@ -179,7 +181,8 @@ TEST_F(Conteudo, TheCharactersMinimapDrawsIntoTheHudAndItsButtonOpensIt) {
   EXPECT_GT(icone->transform().position().y, p.transform().position().y + 10) << "above the rooftops";
   EXPECT_LT(icone->transform().position().y, cam->transform().position().y);
   EXPECT_TRUE(lente->cullingMask & (1u << icone->layer)) << "the minimap sees the icon";
-  EXPECT_FALSE(p.child("CameraDoPlayer")->get<engine::Camera>()->cullingMask & (1u << icone->layer))
+  ASSERT_TRUE(vida->cameraDoPlayer);
+  EXPECT_FALSE(vida->cameraDoPlayer->get<engine::Camera>()->cullingMask & (1u << icone->layer))
       << "the player's own camera does not";
 
   auto* abrir = p.child("HUDCanvas")->get<game::AbrirMiniMap>();

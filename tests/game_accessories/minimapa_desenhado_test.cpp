@@ -16,6 +16,7 @@
 #include "engine/render/render_target_image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_system.h"
+#include "game/character/vida_jogador.h"
 #include "game/match/game_controller_gameplay.h"
 #include "content/templates/acessorios.h"
 #include "engine/render/light.h"
@@ -57,7 +58,9 @@ TEST_F(MinimapaDesenhado, TheHudsCornerMapShowsTheCityFromAbove) {
   ASSERT_NE(controle, nullptr);
   Entity* jogador = controle->get<game::GameControllerGamePlay>()->localPlayer.get();
   ASSERT_NE(jogador, nullptr);
-  Entity* camera = jogador->child("CameraMiniMapa");
+  auto* vida = jogador->get<game::PlayerHealth>();
+  ASSERT_NE(vida, nullptr);
+  Entity* camera = vida->cameraMiniMapa.get();
   Entity* hud = jogador->child("HUDCanvas");
   ASSERT_TRUE(camera && hud);
   Entity* mapa = hud->child("MiniMapa") ? hud->child("MiniMapa")->child("Mapa") : nullptr;

@@ -1,5 +1,7 @@
 #include "game/vehicles/seating/faisca_carro.h"
 
+#include "engine/core/world.h"
+
 namespace game {
 
 void faiscaCarro::start() {
@@ -18,6 +20,15 @@ void faiscaCarro::onCollisionEnter(const engine::Collision& c) {
     if (particula) particula->play();
     if (boostSource) boostSource->play();
   }
+}
+
+void faiscaCarro::onDestroy() {
+  // The holder left the vehicle for world space: it goes with the vehicle.
+  engine::Entity* f = faisca.get();
+  if (!f || f->destroyed()) return;
+  for (const engine::Entity* e = f; e; e = e->parent())
+    if (e == &entity()) return;  // still under the vehicle: it goes along anyway
+  world().destroy(*f);
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 // Scrape sparks: on a collision with something other than the vehicle itself,
 // the spark holder jumps to each contact point in turn and plays its effect
 // and the scrape sound there, so it ends at the last point. The holder lives
-// in world space once the component starts.
+// in world space once the component starts, and goes with the vehicle.
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip.h"
 #include "engine/core/component.h"
@@ -20,6 +20,7 @@ class faiscaCarro : public engine::Component {
 
   void start() override;
   void onCollisionEnter(const engine::Collision& c) override;
+  void onDestroy() override;
 };
 
 }  // namespace game
