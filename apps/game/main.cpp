@@ -33,11 +33,19 @@
 
 #include <SDL2/SDL.h>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+// CPU time this thread has used, in seconds.
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // The platform layers of one game process, in frame order.
 struct Platform {
@@ -174,6 +182,17 @@ int run(const app::Options& o) {
   engine::log(std::string("game: ") + (config.headless ? "headless" : "window") + ", language " +
               std::string(engine::languageCode(engine.language)));
 
+  std::ofstream frameTimes;
+  if (!o.frameTimes.empty()) {
+    frameTimes.open(o.frameTimes);
+    if (!frameTimes) {
+      std::fprintf(stderr, "game: cannot write the frame times to \"%s\"\n", o.frameTimes.c_str());
+      platform.detach(engine);
+      return 2;
+    }
+    frameTimes << "# time scene cpu_ms wall_ms\n";
+  }
+
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   while (!engine.quitRequested()) {
@@ -189,7 +208,12 @@ int run(const app::Options& o) {
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
     }
+    const auto frameStart = clock::now();
+    const double cpuStart = frameTimes.is_open() ? threadCpuSeconds() : 0;
     engine.frame(dt);
+    if (frameTimes.is_open())
+      frameTimes << engine.time.unscaledTime << ' ' << engine.sceneName() << ' ' << (threadCpuSeconds() - cpuStart) * 1e3
+                 << ' ' << std::chrono::duration<double, std::milli>(clock::now() - frameStart).count() << '\n';
     // Headless frames run as fast as they can; while a scene builds in the
     // background, leave the loader the processor.
     if (!renderer->window() && engine.hasPendingLoad()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

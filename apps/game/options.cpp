@@ -63,6 +63,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       std::string host;
       uint16_t port = 0;
       if (!parseServerAddress(o.server, host, port)) { r.error = "--server takes HOST:PORT (not \"" + o.server + "\")"; return r; }
+    } else if (a == "--frame-times") {
+      if (!value(o.frameTimes)) return r;
     } else if (a == "--list-scenes") {
       o.listScenes = true;
     } else if (a == "--help" || a == "-h") {
@@ -104,6 +106,8 @@ std::string helpText() {
          "  --scene NAME        start at the named scene\n"
          "  --server HOST:PORT  play on a dedicated room server (default: the \"servidor\" setting,\n"
          "                      else a room server inside the game, on this machine)\n"
+         "  --frame-times FILE  write a line per frame to FILE: game time (s), scene, the frame's\n"
+         "                      CPU time on the main thread and its wall time (ms)\n"
          "  --list-scenes       print the scenes with their build indices and quit\n"
          "  --help              this text\n"
          "\n"

@@ -21,6 +21,7 @@ struct Options {
   double maxSeconds = 0;  // 0: no limit
   std::string scene;
   std::string server;  // HOST:PORT of a dedicated room server; empty: the setting, else an embedded one
+  std::string frameTimes;  // a file that gets a line per frame: its game time, scene, CPU and wall time
   bool listScenes = false;
   bool help = false;
   std::vector<std::string> settingsArgs;  // "game settings ..." when not empty

@@ -73,16 +73,16 @@ void NetworkView::deliverCall(const std::string& method, const engine::ValueArra
       engine::log("remote call " + method + ": arguments do not fit on " + entity().path());
 }
 
-Bytes NetworkView::writeState() {
+Bytes writeObservedState(engine::Entity& entity, bool transform, bool rigidbody) {
   Writer w;
   uint8_t flags = 0;
-  engine::Rigidbody* body = observeRigidbody ? entity().get<engine::Rigidbody>() : nullptr;
-  if (observeTransform) flags |= kHasTransform;
+  engine::Rigidbody* body = rigidbody ? entity.get<engine::Rigidbody>() : nullptr;
+  if (transform) flags |= kHasTransform;
   if (body) flags |= kHasRigidbody;
   w.u8(flags);
-  if (observeTransform) {
-    const engine::Vec3 p = transform().position();
-    const engine::Quat q = transform().rotation();
+  if (transform) {
+    const engine::Vec3 p = entity.transform().position();
+    const engine::Quat q = entity.transform().rotation();
     for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) w.f32(f);
   }
   if (body) {
@@ -90,7 +90,7 @@ Bytes NetworkView::writeState() {
     const engine::Vec3 a = body->angularVelocity();
     for (float f : {v.x, v.y, v.z, a.x, a.y, a.z}) w.f32(f);
   }
-  for (const auto& c : entity().components())
+  for (const auto& c : entity.components())
     if (auto* stream = dynamic_cast<ObservedStream*>(c.get())) {
       Writer part;
       stream->writeObserved(part);
@@ -98,6 +98,8 @@ Bytes NetworkView::writeState() {
     }
   return w.take();
 }
+
+Bytes NetworkView::writeState() { return writeObservedState(entity(), observeTransform, observeRigidbody); }
 
 void NetworkView::receiveState(const Bytes& state) {
   if (isMine()) return;

@@ -11,9 +11,19 @@
 #include "net/binding/network_callbacks.h"
 #include "net/protocol/messages.h"
 
+namespace engine {
+class Entity;
+}
+
 namespace net {
 
 class NetworkService;
+
+// The observed state a view on `entity` sends: a flags byte, the pose (when
+// `transform`), the rigid body's velocities (when `rigidbody` and the entity
+// has one), then one blob per ObservedStream component. Also for tools that
+// speak for a player through a bare Client.
+Bytes writeObservedState(engine::Entity& entity, bool transform, bool rigidbody);
 
 class NetworkView : public engine::Component {
  public:

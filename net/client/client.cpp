@@ -583,4 +583,10 @@ bool Client::sendObservedState(int32_t viewId, const Bytes& state) {
   return send(ObservedState{viewId, state}, Channel::Unsequenced);
 }
 
+Client::Traffic Client::traffic() const {
+  if (!host_enet_) return {};
+  return {host_enet_->totalSentData, host_enet_->totalSentPackets, host_enet_->totalReceivedData,
+          host_enet_->totalReceivedPackets};
+}
+
 }  // namespace net

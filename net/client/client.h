@@ -122,6 +122,14 @@ class Client {
            LocalCopy local = LocalCopy::Queue);
   bool sendObservedState(int32_t viewId, const Bytes& state);
 
+  // ENet datagrams this client's host sent and received since it was first
+  // used: every message with ENet's protocol headers, acknowledgements, pings
+  // and time probes included; not the UDP and IP headers.
+  struct Traffic {
+    uint64_t sentBytes = 0, sentDatagrams = 0, receivedBytes = 0, receivedDatagrams = 0;
+  };
+  Traffic traffic() const;
+
  private:
   using Item = std::variant<Message, Event>;
   template <class M>

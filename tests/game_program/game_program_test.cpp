@@ -96,6 +96,9 @@ TEST_F(Program, BadCommandLinesAndScriptsSayWhatIsWrong) {
       {"unknown language", {"--lang", "fr"}, "quit\n", 2, "--lang takes pt, es or en"},
       {"server without a port", {"--server", "example"}, "quit\n", 2, "--server takes HOST:PORT (not \"example\")"},
       {"server port out of range", {"--server", "10.0.0.1:70000"}, "quit\n", 2, "--server takes HOST:PORT"},
+      {"frame times without a file", {"--frame-times"}, "quit\n", 2, "--frame-times needs a value"},
+      {"frame times into a missing folder", {"--frame-times", "/nonexistent/frames.txt"}, "quit\n", 2,
+       "cannot write the frame times to \"/nonexistent/frames.txt\""},
   };
   for (const auto& c : cases) {
     Outcome r = play(c.script, c.args);
@@ -134,6 +137,28 @@ TEST_F(Program, PlaysOnAnEmbeddedRoomServerUnlessOneIsNamed) {
   ASSERT_EQ(game({"settings", "set", "servidor", "text", "not an address", "--data-dir", (dir / "data").string()}).exitCode, 0);
   Outcome bad = play("quit\n");
   EXPECT_TRUE(bad.has("the \"servidor\" setting is not HOST:PORT; playing on this machine")) << bad.output;
+}
+
+TEST_F(Program, FrameTimesFileHasALinePerFrame) {
+  const fs::path file = dir / "frames.txt";
+  Outcome r = play("wait-scene Login 10\nframes 20\nquit\n", {"--scene", "Login", "--frame-times", file.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::ifstream in(file);
+  std::string header;
+  std::getline(in, header);
+  EXPECT_EQ(header, "# time scene cpu_ms wall_ms");
+  double last = 0, time = 0, cpu = 0, wall = 0;
+  std::string scene;
+  int login = 0;
+  while (in >> time >> scene >> cpu >> wall) {
+    EXPECT_GT(time, last);  // game time, one frame a line
+    EXPECT_GE(cpu, 0);
+    EXPECT_GT(wall, 0);
+    last = time;
+    login += scene == "Login";
+  }
+  EXPECT_TRUE(in.eof()) << "a line that is not time, scene, CPU and wall time";
+  EXPECT_GE(login, 20);
 }
 
 TEST_F(Program, MaxSecondsEndsARunWithoutAScript) {
