@@ -9,6 +9,8 @@
 #include "engine/core/world.h"
 #include "game/character/contagem_respawn.h"
 #include "game/character/vida_jogador.h"
+#include "game/frontend/qualidade.h"
+#include "game/frontend/resolucao_dinamica.h"
 
 namespace content {
 
@@ -64,6 +66,11 @@ game::GameControllerGamePlay& addMatchController(Entity& gameController) {
   c.spawnhelicoptero = lugares(w, cidade::kSpawnHelicoptero);
   c.instanciarAvioes = false;  // no plane or helicopter templates yet
   c.instanciarHelicopteros = false;
+  // Dynamic resolution waits for the local character's camera; the quality sets its view distance.
+  auto& resolucao = gameController.add<game::ResolucaoDinamica>();
+  resolucao.setEnabled(false);
+  c.resolucaoDinamica = engine::refTo(&resolucao);
+  gameController.add<game::Qualidade>();
 
   Entity& hud = canvas(w, "CanvasPartida", 2);
   Entity& dinheiro = panel(hud, "Dinheiro", {0.9f, 0.95f}, {220, 44});

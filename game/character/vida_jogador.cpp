@@ -11,6 +11,9 @@
 #include "game/character/animator.h"
 #include "game/character/dono.h"
 #include "game/character/player_movement.h"
+#include "game/frontend/abrir_minimap.h"
+#include "game/frontend/qualidade.h"
+#include "game/frontend/resolucao_dinamica.h"
 #include "game/match/game_controller_gameplay.h"
 #include "game/state/variaveis_globais.h"
 #include "net/binding/network_service.h"
@@ -38,10 +41,13 @@ void PlayerHealth::onCreate() {
     if (engine::Entity* h = entity().child("HUDCanvas")) HUDCanvas = h->ref();
   if (!cameraDoPlayer)
     if (engine::Entity* c = entity().child("CameraDoPlayer")) cameraDoPlayer = c->ref();
-  if (!gameControllerScript)
-    if (engine::Entity* g = world().find("GameControllerGamePlay"))
-      gameControllerScript = engine::refTo(g->get<GameControllerGamePlay>());
-  if (!ehMeu(entity())) {
+  if (!_abrirMiniMap && HUDCanvas) _abrirMiniMap = engine::refTo(HUDCanvas->get<AbrirMiniMap>());
+  if (engine::Entity* g = world().find("GameControllerGamePlay")) {
+    if (!gameControllerScript) gameControllerScript = engine::refTo(g->get<GameControllerGamePlay>());
+    if (!qualidadeScript) qualidadeScript = engine::refTo(g->get<Qualidade>());
+  }
+  const bool meu = ehMeu(entity());
+  if (!meu) {
     if (HUDCanvas) HUDCanvas->setActive(false);
     if (canvasStick) canvasStick->setActive(false);
     if (playerScoreText) playerScoreText->entity().setActive(false);
@@ -50,7 +56,28 @@ void PlayerHealth::onCreate() {
       cameraDoPlayer->setActive(false);
     }
     if (cameraMiniMapa) cameraMiniMapa->setActive(false);
+    if (_abrirMiniMap) _abrirMiniMap->setEnabled(false);
   }
+  // The cameras live in the world from now on: the orbit rig places its camera
+  // itself, and the map keeps its height and its north whatever the character does.
+  for (engine::Entity* cam : {cameraDoPlayer.get(), cameraMiniMapa.get()})
+    if (cam && cam->transform().parent() == &entity()) cam->transform().setParent(nullptr, true);
+  if (cameraMiniMapa) cameraMiniMapa->transform().setRotation(engine::Quat::euler(90, 0, 0));
+  if (meu && cameraDoPlayer)
+    if (auto* lente = cameraDoPlayer->get<engine::Camera>()) {
+      if (gameControllerScript && gameControllerScript->resolucaoDinamica) {
+        gameControllerScript->resolucaoDinamica->setEnabled(true);
+        gameControllerScript->resolucaoDinamica->AtualizarCamera(lente);
+      }
+      // The match's quality sets this camera's view distance.
+      if (qualidadeScript && !qualidadeScript->cam) qualidadeScript->buscarCamera(lente);
+    }
+}
+
+void PlayerHealth::onDestroy() {
+  // The cameras left the character at its creation: they go with it.
+  for (engine::Entity* cam : {cameraDoPlayer.get(), cameraMiniMapa.get()})
+    if (cam && cam->transform().parent() != &entity() && !cam->destroyed()) world().destroy(*cam);
 }
 
 void PlayerHealth::update() {

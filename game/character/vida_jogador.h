@@ -15,7 +15,9 @@
 
 namespace game {
 
+class AbrirMiniMap;
 class GameControllerGamePlay;
+class Qualidade;
 
 class PlayerHealth : public engine::Component, public net::NetworkCallbacks {
  public:
@@ -41,11 +43,14 @@ class PlayerHealth : public engine::Component, public net::NetworkCallbacks {
   engine::Ref<engine::Text> playerScoreText;
   std::string canvasRespawn = "CanvasRespawn";  // template of the owner's countdown
   engine::Ref<GameControllerGamePlay> gameControllerScript;
+  engine::Ref<Qualidade> qualidadeScript;       // the match controller's quality, handed the owner's camera
+  engine::Ref<AbrirMiniMap> _abrirMiniMap;      // the map button ("HUDCanvas"), off on other players' copies
   engine::Ref<engine::AudioSource> playerAudio;  // plays the hurt clip on the owner's hits
   engine::ClipRef hurtClip;
   engine::ClipRef deathClip;
 
   void onCreate() override;
+  void onDestroy() override;
   void update() override;
   void onTriggerEnter(engine::Component& other) override;
   void onPlayerPropertiesUpdate(int32_t player, const engine::ValueMap& changed) override;

@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/ui/ui.h"
+#include "game/frontend/resolucao_dinamica.h"
 #include "net/binding/network_callbacks.h"
 
 namespace game {
@@ -22,6 +23,8 @@ class GameControllerGamePlay : public engine::Component, public net::NetworkCall
   int playerID = 0;
   engine::Ref<engine::Entity> myPlayerTeste;  // the stand-by character, switched off on creation
   engine::Ref<engine::Entity> maincamera;
+  // Off until the local character exists; health and the seats hand it the camera that renders.
+  engine::Ref<ResolucaoDinamica> resolucaoDinamica;
 
   std::vector<engine::Ref<engine::Entity>> spawnPlayer;        // general spawn points
   std::vector<engine::Ref<engine::Entity>> spawnPlayerImovel;  // [0] house, [1] luxury house, [2] apartment

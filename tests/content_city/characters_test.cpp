@@ -14,6 +14,7 @@
 #include "game/character/name_multiplayer.h"
 #include "game/character/player_movement.h"
 #include "game/character/vida_jogador.h"
+#include "game/match/game_controller_gameplay.h"
 #include "game/state/variaveis_globais.h"
 #include "net/binding/network_view.h"
 #include "tests/content_city/city_fixture.h"
@@ -144,6 +145,34 @@ TEST_F(CityScene, ThePlayersCharacterWalksRunsAndJumpsWithItsAnimation) {
   EXPECT_EQ(anim->currentState(), "Idle");
   EXPECT_GT(engine::distance(player->transform().position(), start), 4.0f);
   EXPECT_NEAR(player->transform().position().y, 0.15f, 0.05f);  // back on the sidewalk
+}
+
+TEST_F(CityScene, ThePlayersCamerasLiveInTheWorldAndTheMatchRendersThroughThem) {
+  engine::Entity* player = localPlayer();
+  ASSERT_NE(player, nullptr);
+  auto* health = player->get<game::PlayerHealth>();
+  ASSERT_TRUE(health && health->cameraDoPlayer && health->cameraMiniMapa);
+  engine::Entity& camera = *health->cameraDoPlayer.get();
+  engine::Entity& map = *health->cameraMiniMapa.get();
+  EXPECT_EQ(camera.transform().parent(), nullptr);
+  EXPECT_EQ(map.transform().parent(), nullptr);
+  EXPECT_LT(engine::angle(map.transform().rotation(), engine::Quat::euler(90, 0, 0)), 0.01f) << "straight down";
+  // The match's quality (High by default) sets the view distance; dynamic resolution renders through it.
+  EXPECT_FLOAT_EQ(camera.get<engine::Camera>()->farClip, 700.0f);
+  auto* match = world().find("GameControllerGamePlay")->get<game::GameControllerGamePlay>();
+  ASSERT_TRUE(match->resolucaoDinamica);
+  EXPECT_TRUE(match->resolucaoDinamica->enabled());
+  EXPECT_EQ(match->resolucaoDinamica->cam.get(), camera.get<engine::Camera>());
+  // A jump does not lift the map: it follows across, at its own height.
+  const float height = map.transform().position().y;
+  city->engine.input.setButton("Jump", true);
+  city->frames(2);
+  city->engine.input.setButton("Jump", false);
+  city->frames(20);
+  EXPECT_GT(player->transform().position().y, city->localPlayerStart.y + 0.3f) << "in the air";
+  EXPECT_FLOAT_EQ(map.transform().position().y, height);
+  EXPECT_NEAR(map.transform().position().x, player->transform().position().x, 0.01f);
+  city->frames(60);
 }
 
 }  // namespace
