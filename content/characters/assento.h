@@ -1,6 +1,7 @@
 #pragma once
 // The character's seat in the city's cars: EntrarCarro2 on the character's
-// root and the on-foot canvas it toggles (the "btnEntrarCarro" pad).
+// root. While the player drives, it switches off the walking touch controls
+// (the health component's "CanvasStick", which has the "btnEntrarCarro" pad).
 #include "engine/core/entity.h"
 #include "game/vehicles/seating/entrar_carro2.h"
 

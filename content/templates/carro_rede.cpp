@@ -14,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/touch_controls.h"
+#include "game/frontend/idioma.h"
 #include "game/state/fluxo_cenas.h"
 #include "game/vehicles/physics/vehicle_camera_control.h"
 #include "game/vehicles/physics/vehicle_control_input.h"
@@ -37,7 +38,9 @@ Entity& canvasDeDirecao(Entity& root) {
   Entity& c = root.world().create("CanvasCarroUI", &root);
   c.add<engine::Canvas>().sortingOrder = 1;
   buildPainelCarro(c, *root.get<game::VehicleControlInput>());
-  padDeToque(c, "SairCarro", "Sair", 1, 1, -90, -90).virtualButton = "btnSairCarro";
+  // In the city the top-left corner holds the minimap: the restore pad sits beside it.
+  if (Entity* restaurar = c.child("Restaurar")) restaurar->get<engine::RectTransform>()->anchoredPosition = {170, -90};
+  padDeToque(c, "SairCarro", game::porIdioma("SAIR", "BAJAR", "EXIT").c_str(), 1, 0.5f, -90, 40).virtualButton = "btnSairCarro";
   return c;
 }
 

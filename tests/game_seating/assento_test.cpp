@@ -71,7 +71,7 @@ TEST_F(Assento, EnteringSeatsTheCharacterAndLeavingPutsItBackBesideTheCarWithThe
   EXPECT_FALSE(r.zonaDeEntrada()->enabled()) << "nobody else gets in";
   EXPECT_TRUE(r._entrarCarro2.is(&s));
   EXPECT_TRUE(minimapa()->player.is(&car));
-  EXPECT_FALSE(s.playerUI->child("CanvasAPe")->get<engine::Canvas>()->enabled());
+  EXPECT_FALSE(s._playerHealth->canvasStick->get<engine::Canvas>()->enabled()) << "the walking controls are off";
 
   // Driving on: the character's own zone hooks do not change the car at hand.
   m.engine.input.setAxis("Vertical3", 1);
@@ -92,7 +92,7 @@ TEST_F(Assento, EnteringSeatsTheCharacterAndLeavingPutsItBackBesideTheCarWithThe
   EXPECT_TRUE(r.zonaDeEntrada()->enabled());
   EXPECT_EQ(r.nomeCarro->text, "");
   EXPECT_TRUE(minimapa()->player.is(&jogador));
-  EXPECT_TRUE(s.playerUI->child("CanvasAPe")->get<engine::Canvas>()->enabled());
+  EXPECT_TRUE(s._playerHealth->canvasStick->get<engine::Canvas>()->enabled());
   const Vec3 esperado = car.transform().position() + Vec3{0, game::EntrarCarro2::kAlturaSaida, 0};
   EXPECT_LT((jogador.transform().position() - esperado).length(), 1e-3f);
   EXPECT_LT(diferencaAngular(jogador.transform().eulerAngles().y, car.transform().eulerAngles().y), 0.01f);
@@ -227,7 +227,7 @@ TEST_F(Assento, ADriverWhoseCarGoesAwayIsBackOnFoot) {
   EXPECT_FALSE(s.controlandoCarro);
   EXPECT_FALSE(escondido(jogador));
   EXPECT_TRUE(s._playerHealth->cameraDoPlayer->activeSelf());
-  EXPECT_TRUE(s.playerUI->child("CanvasAPe")->get<engine::Canvas>()->enabled());
+  EXPECT_TRUE(s._playerHealth->canvasStick->get<engine::Canvas>()->enabled());
   EXPECT_LT((jogador.transform().position() - onde).length(), 0.5f);
   EXPECT_EQ(m.contar("CameraCarro"), 0) << "the car's camera, out in the world while driven, went with it";
 }

@@ -144,8 +144,10 @@ void EntrarCarro2::seguirNoMinimapa(engine::Entity& alvo) {
 }
 
 void EntrarCarro2::ligarCanvasAPe(bool on) {
-  if (engine::Entity* ui = playerUI.get())
-    if (engine::Canvas* c = primeiroCanvas(*ui)) c->setEnabled(on);
+  engine::Canvas* c = nullptr;
+  if (engine::Entity* ui = playerUI.get()) c = primeiroCanvas(*ui);
+  else if (_playerHealth && _playerHealth->canvasStick) c = _playerHealth->canvasStick->get<engine::Canvas>();
+  if (c) c->setEnabled(on);
 }
 
 void EntrarCarro2::DesativarCompPlayer() {

@@ -37,7 +37,7 @@ class EntrarCarro2 : public engine::Component, public net::NetworkCallbacks {
   bool usandoBoina = false;
   engine::Ref<engine::Entity> corpo;        // the visible body ("Modelo" when not set)
   engine::Ref<engine::Entity> boina;
-  engine::Ref<engine::Entity> playerUI;     // its first canvas is the on-foot canvas
+  engine::Ref<engine::Entity> playerUI;     // its first canvas is the on-foot canvas (else the health's canvasStick)
   engine::Ref<engine::MeshRenderer> iconeMiniMapa;  // the arrow on the minimap ("IconeMiniMapa" when not set)
   std::string nomePlayerTemp;
   engine::Ref<engine::Entity> carro;        // the car being driven, or last driven
