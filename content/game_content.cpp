@@ -7,6 +7,7 @@
 #include "content/scenes/scenes.h"
 #include "content/templates/acessorios.h"
 #include "content/templates/carro_rede.h"
+#include "content/templates/pintura.h"
 #include "engine/core/engine.h"
 
 namespace content {
@@ -33,6 +34,7 @@ void registerGameContent(engine::Engine& e) {
   registerCarTemplates(e);
   registerCarroRede(e);
   registerCarroPolicia(e);
+  registerCoresCarro(e);
   registerCharacters(e);
   registerMatchTemplates(e);
 }

@@ -3,7 +3,9 @@
 #include "content/characters/personagens.h"
 #include "content/city/cidade.h"
 #include "content/scenes/scenes.h"
+#include "content/templates/acessorios.h"
 #include "content/templates/carro_rede.h"
+#include "content/templates/pintura.h"
 #include "content/ui/builder.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/core/world.h"
@@ -59,9 +61,12 @@ game::GameControllerGamePlay& addMatchController(Entity& gameController) {
   c.spawnPlayerImovel = lugares(w, cidade::kSpawnImovel);
   c.spawnCarros = lugares(w, cidade::kSpawnCarros);
   c.spawnCarrosEspeciais = lugares(w, cidade::kSpawnCarrosEspeciais);
-  // One car model so far: each parking place lists it, so the draw still leaves some places empty.
-  c.carro.assign(c.spawnCarros.size(), kCarroRede);
-  c.carroEspeciais.assign(c.spawnCarrosEspeciais.size(), kCarroRede);
+  // The street's cars in the city's colours, one entry per parking place (the draw runs
+  // over the shorter list); the special places hold the police cars and a silver one.
+  const std::vector<std::string>& cores = modelosCarroCidade();
+  for (size_t i = 0; i < c.spawnCarros.size(); ++i) c.carro.push_back(cores[i % cores.size()]);
+  const std::string especiais[] = {kCarroPolicia, std::string(kCarroRede) + "Prata"};
+  for (size_t i = 0; i < c.spawnCarrosEspeciais.size(); ++i) c.carroEspeciais.push_back(especiais[i % 2]);
   c.spawnAviao = lugares(w, cidade::kSpawnAviao);
   c.spawnhelicoptero = lugares(w, cidade::kSpawnHelicoptero);
   c.instanciarAvioes = false;  // no plane or helicopter templates yet

@@ -15,6 +15,7 @@
 #include "game/character/player_movement.h"
 #include "game/character/vida_jogador.h"
 #include "game/match/game_controller_gameplay.h"
+#include "game/vehicles/seating/som_sirene_pm.h"
 #include "game/state/variaveis_globais.h"
 #include "net/binding/network_view.h"
 #include "tests/content_city/city_fixture.h"
@@ -107,6 +108,15 @@ TEST_F(CityScene, TheMatchPutsThePlayersCharacterInAndParksTheCars) {
       for (engine::Entity* car : world().findAllWithTag("Carro"))
         if (engine::distance(car->transform().position(), p->transform().position()) < 2.0f) ++parked;
   EXPECT_GE(parked, 3);
+  // In several colours, and the police at the special places.
+  std::set<std::string> models;
+  int police = 0;
+  for (engine::Entity* car : world().findAllWithTag("Carro")) {
+    models.insert(car->name);
+    police += car->get<game::SomSirenePM>() != nullptr;
+  }
+  EXPECT_GE(models.size(), 4u);
+  EXPECT_GE(police, 1);
 }
 
 TEST_F(CityScene, ThePlayersCharacterWalksRunsAndJumpsWithItsAnimation) {
@@ -162,7 +172,7 @@ TEST_F(CityScene, ThePlayersCamerasLiveInTheWorldAndTheMatchRendersThroughThem) 
   auto* match = world().find("GameControllerGamePlay")->get<game::GameControllerGamePlay>();
   ASSERT_TRUE(match->resolucaoDinamica);
   EXPECT_TRUE(match->resolucaoDinamica->enabled());
-  EXPECT_EQ(match->resolucaoDinamica->cam.get(), camera.get<engine::Camera>());
+  EXPECT_EQ(city->resolutionCameraAtStart, camera.get<engine::Camera>());
   // A jump does not lift the map: it follows across, at its own height.
   const float height = map.transform().position().y;
   city->engine.input.setButton("Jump", true);

@@ -11,6 +11,7 @@
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics_system.h"
+#include "engine/render/camera.h"
 #include "game/match/game_controller_gameplay.h"
 
 namespace content {
@@ -25,10 +26,15 @@ struct LoadedCity {
     engine.frame(1.0f / 60);
     engine.frame(1.0f / 60);
     if (engine::Entity* c = engine.world().find("GameControllerGamePlay"))
-      if (auto* match = c->get<game::GameControllerGamePlay>(); match && match->localPlayer)
+      if (auto* match = c->get<game::GameControllerGamePlay>(); match && match->localPlayer) {
         localPlayerStart = match->localPlayer->transform().position();
+        if (match->resolucaoDinamica) resolutionCameraAtStart = match->resolucaoDinamica->cam.get();
+      }
   }
-  engine::Vec3 localPlayerStart;  // where the match put the player's character (tests walk it about later)
+  // Where the match put the player's character, and the camera dynamic resolution
+  // rendered through then (tests walk it about and make characters of their own later).
+  engine::Vec3 localPlayerStart;
+  const engine::Camera* resolutionCameraAtStart = nullptr;
   ~LoadedCity() { engine.removeSystem(&physics); }
   void frames(int n, float dt = 1.0f / 60) {
     for (int i = 0; i < n; ++i) engine.frame(dt);
