@@ -15,6 +15,8 @@
 #include "engine/ui/ui.h"
 #include "game/character/vida_jogador.h"
 #include "game/frontend/minimap.h"
+#include "game/frontend/resolucao_dinamica.h"
+#include "game/match/game_controller_gameplay.h"
 #include "game/vehicles/physics/vehicle_control_input.h"
 #include "maquina.h"
 
@@ -216,6 +218,20 @@ TEST(AssentoNoMar, TheSeaBlowsTheCarUpOnceAndThrowsOutOnlyADriverSittingInIt) {
     m.frames(2);
     EXPECT_EQ(m.contar(content::kExplosaoCarro), 1);
   }
+}
+
+TEST_F(Assento, TheMatchsDynamicResolutionRendersThroughTheCarCameraWhileDrivingAndTheCharactersAfter) {
+  Entity& partida = m.world().create("Partida");
+  auto& resolucao = partida.add<game::ResolucaoDinamica>();
+  resolucao.setEnabled(false);
+  auto& controle = partida.add<game::GameControllerGamePlay>();
+  controle.setEnabled(false);
+  controle.resolucaoDinamica = engine::refTo(&resolucao);
+  rede(car).gameControllerScript = engine::refTo(&controle);
+  m.tecla("f");
+  EXPECT_EQ(resolucao.cam.get(), cameraCarro()->get<engine::Camera>());
+  m.tecla("g");
+  EXPECT_EQ(resolucao.cam.get(), s._playerHealth->cameraDoPlayer->get<engine::Camera>());
 }
 
 TEST_F(Assento, ADriverWhoseCarGoesAwayIsBackOnFoot) {

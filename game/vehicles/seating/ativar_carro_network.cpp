@@ -85,8 +85,12 @@ void AtivarCarroNetwork::AtivarCarroFuncao() {
     cam->transform().setParent(nullptr, true);  // the chase camera lives in world space from now on
   }
   ligarPartes(true);
-  if (engine::Entity* cam = cameraCarro.get())
-    if (ResolucaoDinamica* r = world().findObjectOfType<ResolucaoDinamica>()) r->AtualizarCamera(cam->get<engine::Camera>());
+  atualizarResolucao(gameControllerScript.get(), cameraCarro.get());
+}
+
+void atualizarResolucao(const game::GameControllerGamePlay* controle, engine::Entity* camera) {
+  if (!controle || !camera) return;
+  if (ResolucaoDinamica* r = controle->resolucaoDinamica.get()) r->AtualizarCamera(camera->get<engine::Camera>());
 }
 
 void AtivarCarroNetwork::DesativarCarroFuncao() {

@@ -38,6 +38,9 @@ class VehicleControl;
 class VehicleControlInput;
 class faiscaCarro;
 
+// Tells the match's dynamic resolution (on `controle`, when it has one) that `camera` renders now.
+void atualizarResolucao(const game::GameControllerGamePlay* controle, engine::Entity* camera);
+
 class AtivarCarroNetwork : public engine::Component, public net::NetworkCallbacks {
  public:
   static constexpr int kDurabilidadeInicial = 5;

@@ -14,7 +14,6 @@
 #include "game/character/player_movement.h"
 #include "game/character/vida_jogador.h"
 #include "game/frontend/minimap.h"
-#include "game/frontend/resolucao_dinamica.h"
 #include "game/match/game_controller_gameplay.h"
 #include "game/vehicles/seating/ativar_carro_network.h"
 #include "game/vehicles/seating/remetente.h"
@@ -37,11 +36,6 @@ engine::Canvas* primeiroCanvas(engine::Entity& holder) {
   for (engine::Entity* c : holder.children())
     if (engine::Canvas* canvas = c->getInChildren<engine::Canvas>(true)) return canvas;
   return nullptr;
-}
-
-void atualizarCamera(engine::World& w, engine::Entity* camera) {
-  if (!camera) return;
-  if (ResolucaoDinamica* r = w.findObjectOfType<ResolucaoDinamica>()) r->AtualizarCamera(camera->get<engine::Camera>());
 }
 
 }  // namespace
@@ -159,7 +153,10 @@ void EntrarCarro2::DesativarCompPlayer() {
 void EntrarCarro2::AtivarCompPlayer() {
   if (_playerHealth && _playerHealth->cameraDoPlayer) {
     _playerHealth->cameraDoPlayer->setActive(true);
-    atualizarCamera(world(), _playerHealth->cameraDoPlayer.get());
+    // Through the last car's match controller, as the car did when it took the screen.
+    const AtivarCarroNetwork* rede = _ativarCarroNetwork.get();
+    atualizarResolucao(rede ? rede->gameControllerScript.get() : ScriptGameControllerGamePlay.get(),
+                       _playerHealth->cameraDoPlayer.get());
   }
   if (auto* v = netonView.get()) v->rpc("AtivarCompPlayerRPC", net::RpcTarget::All);
   else AtivarCompPlayerRPC({});
