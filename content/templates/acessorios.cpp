@@ -8,6 +8,7 @@
 #include "content/templates/car_template.h"
 #include "content/templates/carro_rede.h"
 #include "content/templates/painel_carro.h"
+#include "content/templates/pintura.h"
 #include "content/ui/builder.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip.h"
@@ -192,19 +193,7 @@ game::SomSirenePM& addSirenePolicia(Entity& carro) {
 
 void pintarPolicia(Entity& carro) {
   auto preto = std::make_shared<engine::Material>(Color::rgb(20, 20, 24), "policiaPreto");
-  // The body's paint is in its vertex colours: police cars share one white copy of the body.
-  if (Entity* corpo = carro.child("Carroceria"))
-    if (auto* r = corpo->get<engine::MeshRenderer>(); r && r->mesh()) {
-      static const std::shared_ptr<engine::Mesh> branca = [&] {
-        auto m = std::make_shared<engine::Mesh>(*r->mesh());
-        std::vector<Color> cores = m->colors();
-        for (Color& c : cores)
-          if (c.r > 0.5f && c.g < 0.3f && c.b < 0.3f) c = Color::rgb(245, 245, 245);  // the red paint
-        m->setColors(std::move(cores));
-        return m;
-      }();
-      r->setSharedMesh(branca);
-    }
+  repintar(carro, Color::rgb(245, 245, 245));  // white, with black doors and bonnet
   Entity& pintura = carro.world().create("PinturaPolicia", &carro);
   auto porta = shared(engine::meshes::box({0.02f, 0.34f, 2.0f}));
   for (const float lado : {-1.0f, 1.0f}) {
