@@ -148,7 +148,13 @@ void NetworkView::lateUpdate() {
   const double now = time().unscaledTime;
   if (now < nextSend_) return;
   nextSend_ = now + 1.0 / sendRate;
-  s->client().sendObservedState(viewId, writeState());
+  // A state the others already have goes again only as a reminder: a sleeping car or
+  // a player standing still costs next to nothing, and a lost update is repaired.
+  Bytes state = writeState();
+  if (state == lastSent_ && now < lastSentAt_ + kUnchangedStateInterval) return;
+  s->client().sendObservedState(viewId, state);
+  lastSent_ = std::move(state);
+  lastSentAt_ = now;
 }
 
 }  // namespace net

@@ -31,7 +31,9 @@ class NetworkView : public engine::Component {
   OwnershipMode ownershipMode = OwnershipMode::Fixed;
   bool observeTransform = false;
   bool observeRigidbody = false;   // velocities of the entity's Rigidbody, when it has one
-  float sendRate = 10.0f;          // observed-state updates a second
+  float sendRate = 10.0f;          // observed-state updates a second (while the state changes)
+  // An unchanged state is sent again this often (seconds), for updates lost on the way.
+  static constexpr double kUnchangedStateInterval = 1.0;
   float interpolationSpeed = 15.0f;  // remote copies move toward the state by clamp01(k * dt)
 
   int32_t owner() const;          // kRoomOwner for room objects
@@ -69,6 +71,8 @@ class NetworkView : public engine::Component {
   bool roomObject_ = false;
   bool registered_ = false;
   double nextSend_ = 0;
+  Bytes lastSent_;
+  double lastSentAt_ = -1e9;
   bool hasTarget_ = false;
   engine::Vec3 targetPosition_;
   engine::Quat targetRotation_;

@@ -32,6 +32,13 @@ struct Receiver : engine::Component {
   }
 };
 
+// Counts the observed states its copy receives.
+struct Counted : engine::Component, net::ObservedStream {
+  int received = 0;
+  void writeObserved(net::Writer& w) override { w.u8(1); }
+  void readObserved(net::Reader&) override { ++received; }
+};
+
 // Records the service's callbacks.
 struct Listener : engine::Component, net::NetworkCallbacks {
   std::vector<std::string> heard;
@@ -75,6 +82,10 @@ struct Machine {
       root.add<Receiver>();
       root.add<Listener>();
       root.world().create("Wheel", &root).add<NetworkView>().ownershipMode = net::OwnershipMode::Takeover;
+    });
+    engine.templates.add("Marco", [](engine::Entity& root) {
+      root.add<NetworkView>().observeTransform = true;
+      root.add<Counted>();
     });
     net.client().setNickname(nickname);
     net.client().setAutomaticallySyncScene(true);
@@ -210,6 +221,34 @@ TEST_F(Binding, TheHostsLevelLoadCarriesTheRoomAndCallsWaitForTheNewScene) {
     return b.engine.sceneName() == "Level02" && r && !r->calls.empty();
   }));
   EXPECT_EQ(b.find<Receiver>("Chat")->calls[0].second, 1);
+}
+
+TEST_F(Binding, AStillViewSendsOnlyAReminderASecondAndAMovingOneAtItsRate) {
+  engine::Entity* marco = a.net.instantiate("Marco", {1, 0, 0}, engine::Quat{}, true);
+  ASSERT_TRUE(marco);
+  const int32_t id = marco->get<NetworkView>()->viewId;
+  ASSERT_TRUE(frames({&a, &b}, [&] { return b.net.view(id) && b.net.view(id)->entity().get<Counted>()->received > 0; }));
+  const Counted& heard = *b.net.view(id)->entity().get<Counted>();
+  // Three seconds of game time standing still: a reminder a second, not ten updates.
+  auto run = [&](double seconds, const std::function<void()>& each) {
+    const double until = a.engine.time.unscaledTime + seconds;
+    while (a.engine.time.unscaledTime < until) {
+      each();
+      for (Machine* m : {&a, &b}) m->engine.frame(0.02f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    frames({&a, &b}, [] { return false; }, 0.1);  // what was sent arrives
+  };
+  const int before = heard.received;
+  run(3, [] {});
+  EXPECT_GE(heard.received - before, 2);
+  EXPECT_LE(heard.received - before, 4);
+  // Moving, every state is new: about ten a second.
+  const int still = heard.received;
+  float x = 1;
+  run(2, [&] { marco->transform().setPosition({x += 0.01f, 0, 0}); });
+  EXPECT_GE(heard.received - still, 15);
+  EXPECT_NEAR(b.net.view(id)->transform().position().x, x, 0.05f);
 }
 
 TEST_F(Binding, ALaterJoinerLoadsTheRoomsLevelAndThenGetsItsObjects) {
