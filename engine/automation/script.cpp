@@ -173,7 +173,12 @@ void ScriptRunner::fail(Engine& engine, const ScriptCommand& c, const std::strin
 
 std::vector<Entity*> ScriptRunner::resolve(Engine& engine, const std::string& path, bool forDump) {
   World& w = engine.world();
-  if (forDump && path.rfind("tag:", 0) == 0) return w.findAllWithTag(path.substr(4));
+  if (path.rfind("tag:", 0) == 0) {
+    // Every active entity of the tag for a dump; the first one (scene order) otherwise.
+    if (forDump) return w.findAllWithTag(path.substr(4));
+    if (Entity* e = w.findWithTag(path.substr(4))) return {e};
+    return {};
+  }
   if (path.rfind("name:", 0) == 0) {
     // Every entity of the name for a dump; the first active one for a click or typing.
     std::vector<Entity*> out;

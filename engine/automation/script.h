@@ -22,8 +22,9 @@
 //                           frame for SECONDS of game time; the script goes on meanwhile
 //   wait-count PATH N [T]   until N entities at PATH (tag:TAG, name:NAME) are active (timeout T
 //                           seconds of the machine's clock, default 30): other players arriving
-//   teleport PATH X Y Z [YAW]  puts the first active entity at PATH at a world position (and
-//                           heading); a character mover or a rigid body is carried there
+//   teleport PATH X Y Z [YAW]  puts the entity at PATH (name:NAME, tag:TAG: the first active
+//                           one) at a world position (and heading); a character mover or a
+//                           rigid body is carried there
 //   teleport PATH to OTHER [DX DY DZ]  ... at OTHER's position plus an offset in OTHER's frame
 //   screenshot FILE         the frame to PNG (nothing headless)
 //   quit

@@ -178,15 +178,18 @@ TEST_F(Runner, TeleportPlacesAnEntityAtAPointOrBesideAnother) {
   World& w = engine.world();
   Entity& player = w.create("Player");
   Entity& car = w.create("Car");
+  car.tag = "Carro";
   car.transform().setPositionAndRotation({10, 0, 5}, Quat::euler(0, 90, 0));
-  load("teleport Player 1 2 3 45\ndump Player\nteleport Player to Car 0 1 2\ndump Player\nteleport Nobody 0 0 0\n");
+  load("teleport Player 1 2 3 45\ndump Player\nteleport Player to Car 0 1 2\ndump Player\n"
+       "teleport tag:Carro 7 0 7\ndump Car\nteleport Nobody 0 0 0\n");
   frames(2);
-  ASSERT_EQ(out.size(), 2u);
+  ASSERT_EQ(out.size(), 3u);
   EXPECT_NE(out[0].find("pos=(1.000, 2.000, 3.000)"), std::string::npos) << out[0];
   EXPECT_NE(out[0].find("0.000, 45.000, 0.000) vel="), std::string::npos) << out[0];
   // The offset is in the car's frame: 2 m ahead of a car facing +x is 2 m along x.
   EXPECT_NE(out[1].find("pos=(12.000, 1.000, 5.000)"), std::string::npos) << out[1];
   EXPECT_NE(out[1].find("0.000, 45.000, 0.000) vel="), std::string::npos) << out[1] << " (the heading stays)";
   EXPECT_TRUE(runner->failed());
-  EXPECT_EQ(runner->error(), "script line 5: nothing to teleport at \"Nobody\"");
+  EXPECT_NE(out[2].find("pos=(7.000, 0.000, 7.000)"), std::string::npos) << out[2] << " (the first entity of the tag)";
+  EXPECT_EQ(runner->error(), "script line 7: nothing to teleport at \"Nobody\"");
 }

@@ -42,12 +42,12 @@ Dump parse(const std::string& line) {
 }
 
 // The dumps of `path` in the order printed, grouped by dump command: the n-th group is the n-th dump of it.
-// A path names one entity; name:NAME every entity of the name (lines of one dump come together).
+// A path names one entity; name:NAME and tag:TAG every entity of the name or tag (lines of one dump come together).
 std::vector<std::vector<Dump>> dumps(const std::string& output, const std::string& path) {
   std::vector<std::vector<Dump>> out;
   std::istringstream in(output);
   const std::string head = "dump " + path + " ";
-  const bool many = path.rfind("name:", 0) == 0;
+  const bool many = path.rfind("name:", 0) == 0 || path.rfind("tag:", 0) == 0;
   bool inGroup = false;
   for (std::string line; std::getline(in, line);) {
     if (line.rfind(head, 0) != 0) {
@@ -59,6 +59,22 @@ std::vector<std::vector<Dump>> dumps(const std::string& output, const std::strin
     out.back().push_back(parse(line));
   }
   return out;
+}
+
+// The dump of the car with view `view` in one dump of every car.
+Dump carroDe(const std::vector<Dump>& carros, int view) {
+  for (const Dump& d : carros)
+    if (d.view == view) return d;
+  ADD_FAILURE() << "no car with view " << view << " in the dump";
+  return {};
+}
+
+// The name label over `carro` in one dump of every label (it floats 2.2 m above its car).
+Dump rotuloDe(const std::vector<Dump>& rotulos, const Dump& carro) {
+  for (const Dump& d : rotulos)
+    if (std::hypot(d.x - carro.x, d.z - carro.z) < 0.5f) return d;
+  ADD_FAILURE() << "no label over the car at " << carro.x << ", " << carro.z;
+  return {};
 }
 
 float yawDiff(float a, float b) {
@@ -93,13 +109,13 @@ TEST(AssentoNoJogo, TakingDrivingLeavingAndLosingACarAcrossThreeGamePrograms) {
                                     "wait-count Personagem1/Modelo 0 180\n"
                                     "wait 1\n"
                                     "dump name:NomeCarro\n"
-                                    "dump name:CarroRede\n"
+                                    "dump tag:Carro\n"
                                     "wait-count Personagem1/Modelo 1 120\n"
                                     "wait 1\n"
                                     "dump Personagem1\n"
-                                    "dump name:CarroRede\n"
+                                    "dump tag:Carro\n"
                                     "dump name:NomeCarro\n"
-                                    "teleport Personagem2 to name:CarroRede -1.7 -0.6 0\n"
+                                    "teleport Personagem2 to Personagem1 -1.7 -1.5 0\n"
                                     "wait 1\n"
                                     "press f\n"
                                     "wait 2\n"
@@ -107,26 +123,26 @@ TEST(AssentoNoJogo, TakingDrivingLeavingAndLosingACarAcrossThreeGamePrograms) {
                                     "press f\n"
                                     "wait 1\n"
                                     "dump Personagem2/Modelo\n"
-                                    "teleport name:CarroRede 450 -5 0\n"
+                                    "teleport tag:Carro 450 -5 0\n"
                                     "frames 3\n"
                                     "dump name:ExplosaoCarro\n"
                                     "dump Personagem2/Modelo\n"
                                     "wait 2\n"
-                                    "dump name:CarroRede\n"
+                                    "dump tag:Carro\n"
                                     "wait-count name:Personagem3 1 120\n"
                                     "wait 3\n"
                                     "quit\n";
-  // Ana (character 1): two presses at the first car, a drive, out again; then she watches Bia lose it.
+  // Ana (character 1): two presses at the car on the first parking place, a drive, out again; then she watches Bia lose it.
   std::ofstream(dir / "ana.txt") << toMenu(1) << roomplayers::kJoinRoom
                                  << "wait-scene Level02 90\n"
                                     "wait-count name:Personagem2 1 60\n"
                                     "wait 2\n"
-                                    "teleport Personagem1 to name:CarroRede 1.7 -0.6 0\n"
+                                    "teleport Personagem1 to name:Carro0 1.7 -0.3 0\n"
                                     "wait 1\n"
                                     "press f\n"
                                     "wait 2\n"
                                     "dump Personagem1/Modelo\n"
-                                    "dump name:CarroRede\n"
+                                    "dump tag:Carro\n"
                                     "press f\n"
                                     "wait 1\n"
                                     "dump Personagem1/Modelo\n"
@@ -139,18 +155,18 @@ TEST(AssentoNoJogo, TakingDrivingLeavingAndLosingACarAcrossThreeGamePrograms) {
                                     "dump name:NomeCarro\n"
                                     "press g\n"
                                     "frames 1\n"
-                                    "dump name:CarroRede\n"
+                                    "dump tag:Carro\n"
                                     "dump Personagem1\n"
                                     "wait-count Personagem2/Modelo 0 120\n"
                                     "wait-count Personagem2/Modelo 1 60\n"
                                     "frames 3\n"
                                     "dump name:ExplosaoCarro\n"
                                     "wait 2\n"
-                                    "dump name:CarroRede\n"
+                                    "dump tag:Carro\n"
                                     "wait 2\n"
                                     "quit\n";
   std::ofstream(dir / "caio.txt") << toMenu(3) << roomplayers::kJoinRoom
-                                  << "wait-scene Level02 90\nwait 3\ndump name:CarroRede\nquit\n";
+                                  << "wait-scene Level02 90\nwait 3\ndump tag:Carro\nquit\n";
   const std::vector<std::string> clock = {"--real-time"};
   auto host = std::async(std::launch::async, [&] { return roomplayers::play(bia, dir / "bia.txt", server.port(), clock); });
   ASSERT_TRUE(waitFor([&] { return server.logContains("loads Level02"); }, 120)) << server.log();
@@ -162,47 +178,55 @@ TEST(AssentoNoJogo, TakingDrivingLeavingAndLosingACarAcrossThreeGamePrograms) {
   ASSERT_NE(at, std::string::npos) << log;
   const std::string room = log.substr(at + 14, log.find(" by ", at) - at - 14);
   nettest::TestClient intruso("Intruso");
-  ASSERT_TRUE(nettest::connect(intruso, server.port(), "opencity", "1"));
-  ASSERT_TRUE(intruso.client.joinRoom(room));
-  ASSERT_TRUE(nettest::pumpUntil({&intruso}, [&] { return intruso.client.inRoom(); }, 30));
-  int32_t carro = 0;
-  auto firstCar = [&] {
-    for (const auto& i : intruso.all<net::event::Instantiated>())
-      if (i.info.templateName == "CarroRede") return i.info.firstViewId;
-    return 0;
-  };
-  auto call = [&](const std::string& method) -> const net::event::RemoteCall* {
-    for (const auto& e : intruso.events)
-      if (auto* c = std::get_if<net::event::RemoteCall>(&e); c && c->method == method && c->sender != intruso.client.localNumber())
-        return c;
-    return nullptr;
-  };
-  // Ana takes her seat: her name goes out on her character's view.
-  ASSERT_TRUE(nettest::pumpUntil({&intruso}, [&] { return call("MudarNomeCarroRPC") != nullptr; }, 180));
-  carro = firstCar();
-  ASSERT_NE(carro, 0);
-  const int32_t anaNumero = call("MudarNomeCarroRPC")->sender;
-  const int32_t anaVista = call("MudarNomeCarroRPC")->viewId;
-  ASSERT_EQ(intruso.client.view(carro)->owner, anaNumero) << "the first press moved the car to Ana";
-  // A request for the car she drives, and calls in her name and in the car's.
-  intruso.client.requestOwnership(carro);
-  intruso.client.rpc(carro, "ExplodirVeiculoRPC", {}, net::RpcTarget::All);
-  intruso.client.rpc(anaVista, "AtivarCompPlayerRPC", {}, net::RpcTarget::All);
-  intruso.client.rpc(anaVista, "MudarNomeCarroRPC", {engine::Value(std::string("Intruso"))}, net::RpcTarget::All);
-  nettest::pumpFor({&intruso}, 1.0);
-  EXPECT_EQ(intruso.client.view(carro)->owner, anaNumero) << "nobody takes the car from under its driver";
+  int32_t carro = 0, anaNumero = 0;
+  // Its part runs while the programs play; what it finds wrong is reported with what the programs printed.
+  [&] {
+    ASSERT_TRUE(nettest::connect(intruso, server.port(), "opencity", "1"));
+    ASSERT_TRUE(intruso.client.joinRoom(room));
+    ASSERT_TRUE(nettest::pumpUntil({&intruso}, [&] { return intruso.client.inRoom(); }, 30));
+    // The car Ana took: the object other than her character that is hers when she sits in it.
+    auto carroDoJogador = [&](int32_t jogador, int32_t personagem) {
+      for (const auto& i : intruso.all<net::event::Instantiated>())
+        if (i.info.firstViewId != personagem)
+          if (auto v = intruso.client.view(i.info.firstViewId); v && v->owner == jogador) return i.info.firstViewId;
+      return 0;
+    };
+    auto call = [&](const std::string& method) -> const net::event::RemoteCall* {
+      for (const auto& e : intruso.events)
+        if (auto* c = std::get_if<net::event::RemoteCall>(&e); c && c->method == method && c->sender != intruso.client.localNumber())
+          return c;
+      return nullptr;
+    };
+    // Ana takes her seat: her name goes out on her character's view.
+    ASSERT_TRUE(nettest::pumpUntil({&intruso}, [&] { return call("MudarNomeCarroRPC") != nullptr; }, 180));
+    anaNumero = call("MudarNomeCarroRPC")->sender;
+    const int32_t anaVista = call("MudarNomeCarroRPC")->viewId;
+    carro = carroDoJogador(anaNumero, anaVista);
+    ASSERT_NE(carro, 0) << "the first press moved the car to Ana";
+    // A request for the car she drives, and calls in her name and in the car's.
+    intruso.client.requestOwnership(carro);
+    intruso.client.rpc(carro, "ExplodirVeiculoRPC", {}, net::RpcTarget::All);
+    intruso.client.rpc(anaVista, "AtivarCompPlayerRPC", {}, net::RpcTarget::All);
+    intruso.client.rpc(anaVista, "MudarNomeCarroRPC", {engine::Value(std::string("Intruso"))}, net::RpcTarget::All);
+    nettest::pumpFor({&intruso}, 1.0);
+    EXPECT_EQ(intruso.client.view(carro)->owner, anaNumero) << "nobody takes the car from under its driver";
 
-  // Bia drives it into the sea: one explosion from the car's owner, then the car is gone from the room.
-  ASSERT_TRUE(nettest::pumpUntil({&intruso}, [&] { return intruso.last<net::event::Destroyed>() && intruso.last<net::event::Destroyed>()->viewId == carro; }, 240));
-  int explosoes = 0;
-  for (const auto& c : intruso.all<net::event::RemoteCall>()) explosoes += c.method == "ExplodirVeiculoRPC" && c.sender != intruso.client.localNumber();
-  EXPECT_EQ(explosoes, 1);
+    // Bia drives it into the sea: one explosion from the car's owner, then the car is gone from the room.
+    ASSERT_TRUE(nettest::pumpUntil({&intruso}, [&] { return intruso.last<net::event::Destroyed>() && intruso.last<net::event::Destroyed>()->viewId == carro; }, 240));
+    int explosoes = 0;
+    for (const auto& c : intruso.all<net::event::RemoteCall>()) explosoes += c.method == "ExplodirVeiculoRPC" && c.sender != intruso.client.localNumber();
+    EXPECT_EQ(explosoes, 1);
+  }();
   intruso.client.leaveRoom();
   nettest::pumpFor({&intruso}, 0.2);
   // Caio comes afterwards.
   const testsupport::GameRun late = roomplayers::play(caio, dir / "caio.txt", server.port(), clock);
   const testsupport::GameRun a = joiner.get();
   const testsupport::GameRun b = host.get();
+  if (HasFatalFailure()) {
+    ADD_FAILURE() << "Ana:\n" << a.output << "\nBia:\n" << b.output;
+    return;
+  }
   ASSERT_EQ(a.exitCode, 0) << a.output;
   ASSERT_EQ(b.exitCode, 0) << b.output;
   ASSERT_EQ(late.exitCode, 0) << late.output;
@@ -212,29 +236,29 @@ TEST(AssentoNoJogo, TakingDrivingLeavingAndLosingACarAcrossThreeGamePrograms) {
   ASSERT_EQ(anaCorpo.size(), 2u) << a.output;
   EXPECT_TRUE(anaCorpo[0][0].active);
   EXPECT_FALSE(anaCorpo[1][0].active);
-  const auto carrosAna = dumps(a.output, "name:CarroRede");
+  const auto carrosAna = dumps(a.output, "tag:Carro");
   ASSERT_EQ(carrosAna.size(), 3u) << a.output;
-  EXPECT_EQ(carrosAna[0][0].owner, anaNumero);
-  EXPECT_EQ(carrosAna[0][0].view, carro);
-  EXPECT_EQ(dumps(a.output, "name:NomeCarro").at(0).at(0).text, "") << "the driver does not see her own name";
+  EXPECT_EQ(carroDe(carrosAna[0], carro).owner, anaNumero);
   // Out beside the car: 1.5 above it, with its heading.
-  const Dump carroQuandoSaiu = carrosAna[1][0];
+  const Dump carroQuandoSaiu = carroDe(carrosAna[1], carro);
+  EXPECT_EQ(rotuloDe(dumps(a.output, "name:NomeCarro").at(0), carroQuandoSaiu).text, "")
+      << "the driver does not see her own name";
   const Dump anaFora = dumps(a.output, "Personagem1").at(0).at(0);
   EXPECT_NEAR(anaFora.x, carroQuandoSaiu.x, 0.05f);
   EXPECT_NEAR(anaFora.z, carroQuandoSaiu.z, 0.05f);
   EXPECT_NEAR(anaFora.y, carroQuandoSaiu.y + 1.5f, 0.1f);
   EXPECT_LT(yawDiff(anaFora.yaw, carroQuandoSaiu.yaw), 0.5f);
-  EXPECT_TRUE(a.has("ownership of CarroRede refused to player")) << a.output;
+  EXPECT_TRUE(a.has("refused to player") && a.has(": it is being driven here")) << a.output;
 
   // Bia saw Ana hidden, Ana's name over the car and the car move; then Ana beside it and the name gone.
   const auto nomesBia = dumps(b.output, "name:NomeCarro");
   ASSERT_EQ(nomesBia.size(), 2u) << b.output;
-  EXPECT_EQ(nomesBia[0][0].text, "Ana");
-  EXPECT_EQ(nomesBia[1][0].text, "");
-  const auto carrosBia = dumps(b.output, "name:CarroRede");
+  const auto carrosBia = dumps(b.output, "tag:Carro");
   ASSERT_EQ(carrosBia.size(), 3u) << b.output;
   const size_t carrosNoInicio = carrosBia[0].size();
-  const Dump antes = carrosBia[0][0], depois = carrosBia[1][0];
+  const Dump antes = carroDe(carrosBia[0], carro), depois = carroDe(carrosBia[1], carro);
+  EXPECT_EQ(rotuloDe(nomesBia[0], antes).text, "Ana") << b.output;
+  EXPECT_EQ(rotuloDe(nomesBia[1], depois).text, "");
   EXPECT_GT(std::hypot(depois.x - antes.x, depois.z - antes.z), 2.0f) << "Bia sees the car move as Ana drives";
   const Dump anaNaBia = dumps(b.output, "Personagem1").at(0).at(0);
   EXPECT_LT(std::hypot(anaNaBia.x - anaFora.x, anaNaBia.z - anaFora.z), 0.5f);
@@ -251,7 +275,7 @@ TEST(AssentoNoJogo, TakingDrivingLeavingAndLosingACarAcrossThreeGamePrograms) {
     ASSERT_EQ(fogo.size(), 1u) << run->output;
     EXPECT_EQ(fogo[0].size(), 1u) << run->output;
   }
-  for (const auto& carros : {carrosBia[2], carrosAna[2], dumps(late.output, "name:CarroRede").at(0)}) {
+  for (const auto& carros : {carrosBia[2], carrosAna[2], dumps(late.output, "tag:Carro").at(0)}) {
     EXPECT_EQ(carros.size(), carrosNoInicio - 1);
     for (const Dump& c : carros) EXPECT_NE(c.view, carro);
   }
