@@ -172,7 +172,8 @@ TEST_F(RedeAssento, CallsSentInSomeoneElsesNameChangeNothing) {
   carroEm(bia).get<net::NetworkView>()->rpc("ExplodirVeiculoRPC", net::RpcTarget::All);
   auto* vistaBia = biaEm(bia).get<net::NetworkView>();
   vistaBia->rpc("DesativarCompPlayerRPC", net::RpcTarget::All);  // her own character: that one is hers to hide
-  ASSERT_TRUE(rodar(todas(), [&] { return escondido(biaEm(host)) && escondido(biaEm(ana)); }));
+  ASSERT_TRUE(rodar(todas(), [&] { return escondido(biaEm(host)) && escondido(biaEm(ana)); }))
+      << "a call from the character's own machine is acted on everywhere";
   rodarPor(todas(), 0.3);
   for (Maquina* m : todas()) {
     EXPECT_TRUE(escondido(anaEm(*m)));
