@@ -1,5 +1,6 @@
 // The game program: parses the command line, opens the player's settings,
 // registers the scenes and runs the frame loop.
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -59,16 +60,18 @@ struct Platform {
   std::unique_ptr<engine::AudioSystem> audio;
   std::unique_ptr<engine::RenderSystem> rendering;
 
+  // In frame order: the script first, so what it presses is seen by the frame it runs in.
+  std::array<engine::System*, 9> systems() {
+    return {script.get(), devices.get(), &ui, &device, services.get(), network.get(), &physics, audio.get(), rendering.get()};
+  }
   void attach(engine::Engine& e) {
-    for (engine::System* s : std::initializer_list<engine::System*>{script.get(), devices.get(), &ui, &device, services.get(),
-                                                                     network.get(), &physics, audio.get(), rendering.get()})
+    for (engine::System* s : systems())
       if (s) e.addSystem(s);
   }
   // Before the engine goes: the systems leave it, and the room service (which
   // holds the engine) goes first.
   void detach(engine::Engine& e) {
-    for (engine::System* s : std::initializer_list<engine::System*>{script.get(), devices.get(), &ui, &device, services.get(),
-                                                                     network.get(), &physics, audio.get(), rendering.get()})
+    for (engine::System* s : systems())
       if (s) e.removeSystem(s);
     network.reset();
     services.reset();

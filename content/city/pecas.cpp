@@ -1,8 +1,5 @@
 #include "content/city/pecas.h"
 
-#include <algorithm>
-#include <cstddef>
-
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_generators.h"
 #include "engine/render/mesh_renderer.h"
@@ -51,17 +48,7 @@ void Visual::wedge(Vec3 center, Vec3 size, Color c, float yaw) { model_.add("wed
 
 Entity& Visual::emit(Entity& parent, const std::string& name) const {
   Entity& e = parent.world().create(name, &parent);
-  // Baked in batches, then the batches merged: each merge goes over the whole mesh so far,
-  // so one merge per part would grow with the square of a zone's size.
-  constexpr size_t kBatch = 32;
-  auto mesh = std::make_shared<engine::Mesh>();
-  for (size_t first = 0; first < model_.parts.size(); first += kBatch) {
-    engine::Model batch;
-    const size_t last = std::min(first + kBatch, model_.parts.size());
-    batch.parts.assign(model_.parts.begin() + static_cast<std::ptrdiff_t>(first),
-                       model_.parts.begin() + static_cast<std::ptrdiff_t>(last));
-    mesh->append(batch.bake(), engine::Mat4::identity());
-  }
+  auto mesh = std::make_shared<engine::Mesh>(model_.bake());
   mesh->name = name;
   e.add<engine::MeshRenderer>(std::move(mesh), cityMaterial());
   return e;

@@ -22,7 +22,7 @@ InputField* TextEntry::focused(Engine& engine) {
 }
 
 void TextEntry::press(Engine& engine, Vec2 at) {
-  Entity* hit = hitTest(engine.world(), at, engine.screen.width, engine.screen.height);
+  Entity* hit = hitTest(engine.world(), at, engine.screen);
   InputField* target = hit ? hit->getInParent<InputField>() : nullptr;
   if (target && !(target->interactable && target->isActiveAndEnabled())) target = nullptr;
   InputField* current = focused(engine);

@@ -623,14 +623,12 @@ void GlBackend::drawMeshes(const Frame& f, const RenderScene& scene, bool transp
 
   const Material* lastMaterial = nullptr;
   const GpuMesh* lastMesh = nullptr;
-  bool first = true;
   for (const Item& it : items) {
     const MeshDraw& d = *it.draw;
     const GpuMesh* g = upload(*d.mesh);
     if (!g) continue;
     const Material& m = d.material ? *d.material : defaultMaterial();
-    if (first || &m != lastMaterial) {
-      first = false;
+    if (&m != lastMaterial) {
       lastMaterial = &m;
       glUniform4f(mesh_.color, m.color.r, m.color.g, m.color.b, m.color.a);
       setColor3(mesh_.emission, m.effectiveEmission());

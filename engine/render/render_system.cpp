@@ -9,6 +9,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/quality.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/skybox.h"
 #include "engine/render/trail_renderer.h"
@@ -71,7 +72,8 @@ void RenderSystem::render(Engine& engine) {
   applyScreen(engine);
   // The quality level the game asked for; only a change is applied, so a
   // renderer set up by hand keeps its settings until the game picks a level.
-  if (engine.screen.qualityLevel != renderer_->qualityLevel()) renderer_->setQualityLevel(engine.screen.qualityLevel);
+  const int level = std::clamp(engine.screen.qualityLevel, 0, kQualityLevels - 1);
+  if (level != renderer_->qualityLevel()) renderer_->setQualityLevel(level);
   World& world = engine.world();
   const float dt = engine.time.deltaTime;
   const float emission = renderer_->quality().particleEmission;

@@ -52,4 +52,8 @@ Entity* hitTest(World& world, Vec2 point, int sw, int sh) {
   return top->e;
 }
 
+Entity* hitTest(World& world, Vec2 point, const Screen& screen) {
+  return hitTest(world, point, screen.layoutWidth(), screen.layoutHeight());
+}
+
 }  // namespace engine

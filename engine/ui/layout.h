@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/entity.h"
 #include "engine/ui/ui.h"
 
@@ -18,5 +19,7 @@ std::optional<Rect> screenRect(const Entity& e, int screenWidth, int screenHeigh
 // Every active element under screen canvases that can take a pointer, topmost
 // first (canvas sorting order, then later in scene order drawn on top).
 Entity* hitTest(World& world, Vec2 point, int screenWidth, int screenHeight);
+// The same at the size the UI is laid out at (the game's frame, not the window).
+Entity* hitTest(World& world, Vec2 point, const Screen& screen);
 
 }  // namespace engine

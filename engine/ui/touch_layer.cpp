@@ -71,9 +71,10 @@ void TouchLayer::write(Engine& engine) {
     if (!c->usable()) {
       if (c->held()) c->fingerUp();
     }
-    const TouchOutput o = c->output();
     const bool pressedSince = c->presses_ != c->reported_;
+    if (!c->held() && !pressedSince) continue;  // idle: nothing to write
     c->reported_ = c->presses_;
+    const TouchOutput o = c->output();
     if (!o.button.empty()) {
       if (c->held()) held.insert(o.button);
       if (pressedSince) tapped.insert(o.button);

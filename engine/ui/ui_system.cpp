@@ -33,13 +33,13 @@ void UiSystem::pollInput(Engine& engine) {
   const bool down = engine.input.pointerHeld();
   const Vec2 at = engine.input.pointerPosition();
   if (down && !wasDown_) {
-    Entity* hit = hitTest(engine.world(), at, engine.screen.layoutWidth(), engine.screen.layoutHeight());
+    Entity* hit = hitTest(engine.world(), at, engine.screen);
     pressed_ = hit ? hit->ref() : Ref<Entity>{};
     if (hit) pointerEvent(*hit, {0, at}, 0);
   } else if (!down && wasDown_) {
     if (Entity* p = pressed_.get()) {
       pointerEvent(*p, {0, at}, 1);
-      Entity* over = hitTest(engine.world(), at, engine.screen.layoutWidth(), engine.screen.layoutHeight());
+      Entity* over = hitTest(engine.world(), at, engine.screen);
       if (over == p && p->activeInHierarchy()) {
         if (auto* b = p->get<Button>()) b->press();
         if (auto* t = p->get<Toggle>()) t->press();

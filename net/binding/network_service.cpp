@@ -110,7 +110,13 @@ engine::Entity* NetworkService::instantiate(const std::string& templateName, eng
     return root;
   }
   if (client_.instantiate(templateName, position, rotation, modes, roomObject, data) != first) {
-    engine::log("instantiate " + templateName + ": the service refused it");
+    engine::log("instantiate " + templateName + ": the service refused it; made here only");
+    // Its views give back the ids they took: the next instance gets them, and this one stays local.
+    for (const auto& v : views)
+      if (NetworkView* nv = v.get()) {
+        detach(*nv);
+        nv->viewId = 0;
+      }
     return root;
   }
   instances_[first] = root->ref();

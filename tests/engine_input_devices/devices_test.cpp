@@ -325,6 +325,19 @@ TEST_F(Typing, APressFocusesAFieldThatThenTakesTheTyping) {
   EXPECT_TRUE(input.key("f"));  // keys play again
 }
 
+TEST_F(Typing, APressFindsTheFieldWhereTheUiIsLaidOutWhenTheGameRendersAtItsOwnSize) {
+  // The game renders (and lays its UI out) at 400 x 300, fitted into the 800 x 600 window.
+  engine.screen.uiWidth = 400;
+  engine.screen.uiHeight = 300;
+  devices.windowToScreen = [](Vec2 p) { return Vec2{p.x / 2, 300 - p.y / 2}; };
+  // Centred on the frame's bottom-right corner: its left half shows, over the window's bottom-right quarter.
+  field->entity().get<RectTransform>()->set({1, 0}, {400, 60});
+  click(700, 590);
+  EXPECT_TRUE(field->focused);
+  click(300, 590);  // left of it
+  EXPECT_FALSE(field->focused);
+}
+
 TEST_F(Typing, PressingElsewhereEndsTheEditAndOnlyUsableFieldsFocus) {
   send(finger(SDL_FINGERDOWN, 1, 0.1f, 0.95f));  // a tap on the field
   send(finger(SDL_FINGERUP, 1, 0.1f, 0.95f));

@@ -43,7 +43,8 @@ struct Assento : ::testing::Test {
 
   void SetUp() override { m.frames(10); }
   Entity* cameraCarro() { return rede(car).cameraCarro.get(); }
-  game::Minimap* minimapa() { return m.world().findObjectOfType<game::Minimap>(); }
+  // The player's own map (its health component took it out of the character).
+  game::Minimap* minimapa() { return s._playerHealth->cameraMiniMapa->get<game::Minimap>(); }
 };
 
 TEST_F(Assento, EnteringSeatsTheCharacterAndLeavingPutsItBackBesideTheCarWithTheCarsHeading) {

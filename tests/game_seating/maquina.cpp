@@ -9,7 +9,6 @@
 #include "content/templates/carro_rede.h"
 #include "engine/physics/collider.h"
 #include "game/character/camadas.h"
-#include "game/frontend/minimap.h"
 #include "net/binding/network_view.h"
 
 namespace assentotest {
@@ -31,9 +30,6 @@ void construirCena(engine::World& w) {
   auto& volume = mar.add<engine::BoxCollider>();
   volume.isTrigger = true;
   volume.size = {100, 20, 200};
-  Entity& mapa = w.create("CameraMiniMapa");
-  mapa.transform().setPosition({0, 80, 0});
-  mapa.add<game::Minimap>();
 }
 
 }  // namespace

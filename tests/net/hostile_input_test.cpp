@@ -123,6 +123,9 @@ TEST_F(HostileInput, AnOversizedMessageIsNeverAssembledAndTheServerServesOn) {
   peer.send(huge);
   expectServing();
   EXPECT_FALSE(peer.waitFor<net::OpFailed>(0.2)) << "it never arrived as a message";
+  // Had it been assembled, the rules would have refused it as malformed and dropped the sender.
+  EXPECT_FALSE(peer.waitForDisconnect(0.3)) << "the sender is still connected";
+  EXPECT_EQ(peer.refusal(), nullptr);
 }
 
 TEST_F(HostileInput, GarbageDatagramsLeaveTheServerServing) {

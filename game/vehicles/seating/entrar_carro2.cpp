@@ -133,6 +133,9 @@ void EntrarCarro2::ExpulsoDoVeiculo() { SairDoVeiculo(); }
 bool EntrarCarro2::dirigindo(const engine::Entity& car) const { return controlandoCarro && carro.is(&car); }
 
 void EntrarCarro2::seguirNoMinimapa(engine::Entity& alvo) {
+  // The character's own map camera; else the scene's active one.
+  if (!minimap && _playerHealth && _playerHealth->cameraMiniMapa)
+    minimap = engine::refTo(_playerHealth->cameraMiniMapa->get<Minimap>());
   if (!minimap || !minimap->entity().activeInHierarchy()) minimap = engine::refTo(world().findObjectOfType<Minimap>());
   if (Minimap* m = minimap.get()) m->RecebePlayer(alvo);
 }
